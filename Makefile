@@ -1,0 +1,37 @@
+# The two quick-start commands: `make run` and `make test`. Both install any missing Debian
+# packages first (scripts/install-deps.sh is idempotent), then configure and build.
+.PHONY: run test deps build asan-test tsan-test bench format clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+run: build
+	build/default/src/app/ortelan-cli --help
+	build/default/src/app/ortelan-cli shops
+
+test: build
+	ctest --preset default
+
+asan-test: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan -L engine
+
+tsan-test: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan -L core
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release
+
+format:
+	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

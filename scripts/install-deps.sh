@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the window need, and only those that
+# are missing, so a second run is quick and needs no network.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    g++ cmake ninja-build pkg-config make
+    # engine
+    libcurl4-openssl-dev libssl-dev ca-certificates
+    # window
+    qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+    # tests: GoogleTest, local HTTP(S) stand-ins, certificates made at test time, GUI under Xvfb
+    libgtest-dev libgmock-dev libcpp-httplib-dev openssl xvfb xauth
+    # benchmarks and fuzzing
+    libbenchmark-dev libxml2-dev libgumbo-dev clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,19 @@
+#pragma once
+// The commands of ortelan-cli. Each lives in a file of its own (uCli<Name>.cpp) and is listed
+// once in the command table of uCliMain.cpp.
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace ortelan::cli {
+
+// Arguments after the command name; standard output and standard error. Returns the exit status:
+// 0 success, 1 usage error, 2 the work failed.
+using TCommandArgs = std::span<const std::string_view>;
+
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitFailed = 2;
+
+} // namespace ortelan::cli

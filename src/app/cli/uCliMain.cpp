@@ -1,0 +1,57 @@
+// ortelan-cli: the engine without the window, for scripts and tests. Output is UTF-8; JSON
+// output is one object per line.
+
+#include "app/cli/uCliCommands.h"
+
+#include <array>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace ortelan::cli {
+namespace {
+
+int RunHelp(TCommandArgs, std::ostream& out, std::ostream&);
+
+struct TCommand {
+    std::string_view Name;
+    std::string_view Usage;
+    int (*Run)(TCommandArgs args, std::ostream& out, std::ostream& err);
+};
+
+constexpr std::array Commands{
+    TCommand{"help", "help                       this text", RunHelp},
+};
+
+int RunHelp(TCommandArgs, std::ostream& out, std::ostream&) {
+    out << "Usage: ortelan-cli COMMAND [ARGS]\n\nCommands:\n";
+    for (const TCommand& command : Commands) {
+        out << "  " << command.Usage << '\n';
+    }
+    out << "\nTesting aids (environment): "
+           "ORTELAN_CONNECT_TO=HOST:PORT:CONNECT-HOST:CONNECT-PORT,...\n"
+           "sends requests for HOST:PORT to another address; ORTELAN_CA_BUNDLE=FILE trusts the\n"
+           "certificate authorities in FILE instead of the system's.\n";
+    return ExitOk;
+}
+
+int Main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        return RunHelp({}, std::cout, std::cerr);
+    }
+    for (const TCommand& command : Commands) {
+        if (command.Name == args[0]) {
+            return command.Run(TCommandArgs(args).subspan(1), std::cout, std::cerr);
+        }
+    }
+    std::cerr << "ortelan-cli: unknown command '" << args[0] << "' (see ortelan-cli --help)\n";
+    return ExitUsage;
+}
+
+} // namespace
+} // namespace ortelan::cli
+
+int main(int argc, char** argv) {
+    return ortelan::cli::Main(argc, argv);
+}

@@ -1,0 +1,226 @@
+#include "util/uCodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace ortelan {
+
+static_assert(std::endian::native == std::endian::little,
+              "UTF-16 text is exchanged with iconv as UTF-16LE");
+
+namespace {
+
+constexpr const char* InternalEncoding = "UTF-16LE";
+
+struct TCodePageName {
+    int Number;
+    const char* IconvName;
+};
+
+// Windows code page numbers and the names glibc knows them by.
+constexpr std::array<TCodePageName, 16> SingleByteCodePages{{
+    {1250, "WINDOWS-1250"},
+    {1251, "WINDOWS-1251"},
+    {1252, "WINDOWS-1252"},
+    {1253, "WINDOWS-1253"},
+    {1254, "WINDOWS-1254"},
+    {1255, "WINDOWS-1255"},
+    {1256, "WINDOWS-1256"},
+    {1257, "WINDOWS-1257"},
+    {1258, "WINDOWS-1258"},
+    {866, "CP866"},
+    {20866, "KOI8-R"},
+    {28591, "ISO-8859-1"},
+    {28592, "ISO-8859-2"},
+    {28595, "ISO-8859-5"},
+    {28605, "ISO-8859-15"},
+    {874, "WINDOWS-874"},
+}};
+
+// The 256 characters of a single-byte code page, read from iconv once, and the way back.
+class TSingleByteTable {
+public:
+    explicit TSingleByteTable(const char* iconvName) {
+        TIconv toText(InternalEncoding, iconvName);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char in = static_cast<char>(byte);
+            std::string out;
+            char16_t c = static_cast<char16_t>(byte); // undefined byte: same-valued control
+            if (toText.TryConvert(std::string_view(&in, 1), out) && out.size() == 2) {
+                std::memcpy(&c, out.data(), 2);
+            }
+            FToText[static_cast<std::size_t>(byte)] = c;
+        }
+        for (int byte = 255; byte >= 0; --byte) {
+            FFromText.emplace_back(FToText[static_cast<std::size_t>(byte)],
+                                   static_cast<unsigned char>(byte));
+        }
+        // Stable sort keeps the lowest byte first for a character that two bytes denote.
+        std::stable_sort(FFromText.begin(), FFromText.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    std::u16string Decode(std::string_view bytes) const {
+        std::u16string text(bytes.size(), u'\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            text[i] = FToText[static_cast<unsigned char>(bytes[i])];
+        }
+        return text;
+    }
+
+    std::string Encode(std::u16string_view text) const {
+        std::string bytes(text.size(), '?');
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto found =
+                std::lower_bound(FFromText.begin(), FFromText.end(), text[i],
+                                 [](const auto& entry, char16_t c) { return entry.first < c; });
+            if (found != FFromText.end() && found->first == text[i]) {
+                bytes[i] = static_cast<char>(found->second);
+            }
+        }
+        return bytes;
+    }
+
+private:
+    std::array<char16_t, 256> FToText{};
+    std::vector<std::pair<char16_t, unsigned char>> FFromText;
+};
+
+// Tables are built on first use and never change afterwards.
+template <std::size_t Index> const TSingleByteTable& TableAt() {
+    static const TSingleByteTable table(SingleByteCodePages[Index].IconvName);
+    return table;
+}
+
+template <std::size_t... Indexes>
+const TSingleByteTable* FindTable(int codePage, std::index_sequence<Indexes...>) {
+    const TSingleByteTable* found = nullptr;
+    ((SingleByteCodePages[Indexes].Number == codePage ? (found = &TableAt<Indexes>(), 0) : 0), ...);
+    return found;
+}
+
+const TSingleByteTable& SingleByteTable(int codePage) {
+    const TSingleByteTable* table =
+        FindTable(codePage, std::make_index_sequence<SingleByteCodePages.size()>{});
+    return table != nullptr
+               ? *table
+               : *FindTable(cpAnsi, std::make_index_sequence<SingleByteCodePages.size()>{});
+}
+
+const char* UnicodeEncodingName(int codePage) {
+    switch (codePage) {
+    case cpUTF8:
+        return "UTF-8";
+    case cpUTF16LE:
+        return "UTF-16LE";
+    case cpUTF16BE:
+        return "UTF-16BE";
+    default:
+        return nullptr;
+    }
+}
+
+std::u16string BytesToText(const std::string& bytes) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return text;
+}
+
+std::string_view TextAsBytes(std::u16string_view text) {
+    return {reinterpret_cast<const char*>(text.data()), text.size() * 2};
+}
+
+} // namespace
+
+TIconv::TIconv(const char* toEncoding, const char* fromEncoding)
+    : FHandle(iconv_open(toEncoding, fromEncoding)) {
+    if (FHandle == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error(std::string("Unsupported conversion from ") + fromEncoding +
+                                 " to " + toEncoding);
+    }
+}
+
+TIconv::~TIconv() {
+    iconv_close(FHandle);
+}
+
+std::string TIconv::Convert(std::string_view input, std::size_t inputUnit,
+                            std::string_view replacement) {
+    iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+    std::string output(input.size() * 2 + 16, '\0');
+    // iconv's interface takes non-const pointers but does not write through the input one.
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    std::size_t written = 0;
+    while (inLeft > 0) {
+        char* out = output.data() + written;
+        std::size_t outLeft = output.size() - written;
+        const std::size_t result = iconv(FHandle, &in, &inLeft, &out, &outLeft);
+        written = output.size() - outLeft;
+        if (result != static_cast<std::size_t>(-1)) {
+            break;
+        }
+        if (errno == E2BIG) {
+            output.resize(output.size() * 2);
+            continue;
+        }
+        // EILSEQ or EINVAL: an invalid or cut-off sequence at `in`.
+        if (output.size() - written < replacement.size()) {
+            output.resize(output.size() * 2 + replacement.size());
+        }
+        output.replace(written, replacement.size(), replacement);
+        written += replacement.size();
+        const std::size_t skip = std::min(inputUnit, inLeft);
+        in += skip;
+        inLeft -= skip;
+        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+    }
+    output.resize(written);
+    return output;
+}
+
+bool TIconv::TryConvert(std::string_view input, std::string& output) {
+    iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+    output.assign(input.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* out = output.data();
+    std::size_t outLeft = output.size();
+    const std::size_t result = iconv(FHandle, &in, &inLeft, &out, &outLeft);
+    output.resize(output.size() - outLeft);
+    return result != static_cast<std::size_t>(-1) && inLeft == 0;
+}
+
+std::u16string DecodeBytes(std::string_view bytes, int codePage) {
+    const char* unicodeName = UnicodeEncodingName(codePage);
+    if (unicodeName == nullptr) {
+        return SingleByteTable(codePage).Decode(bytes);
+    }
+    if (bytes.empty()) {
+        return {};
+    }
+    TIconv toText(InternalEncoding, unicodeName);
+    const std::size_t unit = codePage == cpUTF8 ? 1 : 2;
+    return BytesToText(toText.Convert(bytes, unit, TextAsBytes(u"\uFFFD")));
+}
+
+std::string EncodeText(std::u16string_view text, int codePage) {
+    const char* unicodeName = UnicodeEncodingName(codePage);
+    if (unicodeName == nullptr) {
+        return SingleByteTable(codePage).Encode(text);
+    }
+    if (text.empty()) {
+        return {};
+    }
+    TIconv toBytes(unicodeName, InternalEncoding);
+    const std::string replacement = toBytes.Convert(TextAsBytes(u"\uFFFD"), 2, "");
+    return toBytes.Convert(TextAsBytes(text), 2, replacement);
+}
+
+} // namespace ortelan

@@ -1,0 +1,53 @@
+#pragma once
+// Conversion between UTF-16 text and the byte encodings the shops use, all through glibc iconv.
+// Code pages are named by their Windows numbers, as the plugins name them.
+
+#include <iconv.h>
+#include <string>
+#include <string_view>
+
+namespace ortelan {
+
+inline constexpr int cpWindows1250 = 1250;
+inline constexpr int cpWindows1251 = 1251;
+inline constexpr int cpWindows1252 = 1252;
+inline constexpr int cpUTF16LE = 1200;
+inline constexpr int cpUTF16BE = 1201;
+inline constexpr int cpUTF8 = 65001;
+
+// The single-byte code page in which page text without a byte-order mark is read, and which the
+// plugins' literals assume.
+inline constexpr int cpAnsi = cpWindows1251;
+
+// Decodes bytes of codePage into UTF-16. Never fails: a byte that a single-byte Windows code
+// page leaves undefined becomes the control character of the same value, and an invalid
+// sequence of UTF-8 or UTF-16 becomes U+FFFD. An unknown code page number reads as cpAnsi.
+std::u16string DecodeBytes(std::string_view bytes, int codePage);
+
+// Encodes UTF-16 text in codePage. A character that a single-byte code page cannot hold becomes
+// "?"; an unpaired surrogate becomes U+FFFD in UTF-8 and UTF-16. No byte-order mark is written.
+std::string EncodeText(std::u16string_view text, int codePage);
+
+// One iconv conversion descriptor, closed when the object goes. Converts whole buffers,
+// replacing what iconv refuses instead of failing.
+class TIconv {
+public:
+    // Throws std::runtime_error when glibc does not know one of the encodings.
+    TIconv(const char* toEncoding, const char* fromEncoding);
+    ~TIconv();
+    TIconv(const TIconv&) = delete;
+    TIconv& operator=(const TIconv&) = delete;
+
+    // Converts input; where a sequence is invalid or cut off, appends replacement (already in
+    // the target encoding) and skips inputUnit bytes.
+    std::string Convert(std::string_view input, std::size_t inputUnit,
+                        std::string_view replacement);
+
+    // Converts input and reports whether iconv accepted all of it.
+    bool TryConvert(std::string_view input, std::string& output);
+
+private:
+    iconv_t FHandle;
+};
+
+} // namespace ortelan

@@ -1,0 +1,57 @@
+#include "util/uPageText.h"
+
+#include "util/uCodePage.h"
+
+#include <array>
+
+namespace ortelan {
+
+namespace {
+
+struct TByteOrderMark {
+    std::string_view Bytes;
+    int CodePage;
+};
+
+constexpr std::array<TByteOrderMark, 3> ByteOrderMarks{{
+    {"\xFF\xFE", cpUTF16LE},
+    {"\xFE\xFF", cpUTF16BE},
+    {"\xEF\xBB\xBF", cpUTF8},
+}};
+
+} // namespace
+
+std::u16string DecodeWithByteOrderMark(std::string_view bytes) {
+    for (const TByteOrderMark& mark : ByteOrderMarks) {
+        if (bytes.starts_with(mark.Bytes)) {
+            return DecodeBytes(bytes.substr(mark.Bytes.size()), mark.CodePage);
+        }
+    }
+    return DecodeBytes(bytes, cpAnsi);
+}
+
+TStringList SplitLines(std::u16string_view text) {
+    TStringList lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos) {
+            lines.Add(std::u16string(text.substr(start)));
+            break;
+        }
+        lines.Add(std::u16string(text.substr(start, end - start)));
+        start = end + 1;
+        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n') {
+            ++start;
+        }
+    }
+    return lines;
+}
+
+TStringList BytesToLines(std::string_view body) {
+    const std::u16string text = DecodeWithByteOrderMark(body);
+    const std::u16string_view beforeNul = std::u16string_view(text).substr(0, text.find(u'\0'));
+    return SplitLines(beforeNul);
+}
+
+} // namespace ortelan

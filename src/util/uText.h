@@ -1,0 +1,52 @@
+#pragma once
+// Small text helpers shared by every layer: trimming, case-insensitive comparison and
+// character classes on UTF-16 code units.
+
+#include <string>
+#include <string_view>
+
+namespace ortelan {
+
+// True for the characters the system treats as blanks when trimming: codes 0 to 32.
+constexpr bool IsBlankOrControl(char16_t c) {
+    return c <= 32;
+}
+
+// Removes leading and trailing characters with codes up to 32.
+std::u16string_view Trim(std::u16string_view text);
+std::u16string TrimCopy(std::u16string_view text);
+
+constexpr char16_t UpperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? c - 32 : c;
+}
+constexpr char16_t LowerAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c + 32 : c;
+}
+
+// Letters a to z become A to Z; no other character changes.
+std::u16string UpperAsciiCopy(std::u16string_view text);
+std::u16string LowerAsciiCopy(std::u16string_view text);
+
+// Whole-text equality ignoring ASCII letter case only.
+bool SameTextAscii(std::u16string_view a, std::u16string_view b);
+
+// Whole-text equality ignoring letter case in the Unicode sense (simple case mapping); the
+// string lists (attribute lists, translation tables, page lists) compare this way.
+bool SameText(std::u16string_view a, std::u16string_view b);
+
+// Unicode letter or decimal digit class of one UTF-16 code unit (a surrogate is neither).
+bool IsLetterOrDigit(char16_t c);
+
+constexpr bool IsAsciiDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// ASCII text (such as a literal of this program) as UTF-16, unit for unit.
+std::u16string FromAscii(std::string_view ascii);
+
+// Conversions between UTF-8 (the encoding of our terminal output and of command lines) and the
+// UTF-16 page text. Invalid input never fails: it becomes U+FFFD.
+std::u16string FromUtf8(std::string_view utf8);
+std::string ToUtf8(std::u16string_view text);
+
+} // namespace ortelan

@@ -1,0 +1,56 @@
+#include "util/uPageText.h"
+
+#include <gtest/gtest.h>
+
+namespace ortelan {
+namespace {
+
+TEST(PageText, LineBreaksOfEveryKindGiveTheSameLines) {
+    const TStringList expected{u"a", u"b", u"", u"c"};
+    EXPECT_EQ(BytesToLines("a\r\nb\r\n\r\nc"), expected);
+    EXPECT_EQ(BytesToLines("a\nb\n\nc\n"), expected);
+    EXPECT_EQ(BytesToLines("a\rb\r\rc\r"), expected);
+    EXPECT_EQ(BytesToLines("a\r\nb\n\rc").Count(), 4); // LF then CR: two breaks
+}
+
+TEST(PageText, FinalLineBreakStartsNoLine) {
+    EXPECT_EQ(BytesToLines("a\r\n"), TStringList{u"a"});
+    EXPECT_EQ(BytesToLines("a\r\n\r\n"), (TStringList{u"a", u""}));
+    EXPECT_EQ(BytesToLines("\r\n"), TStringList{u""});
+    EXPECT_TRUE(BytesToLines("").IsEmpty());
+    EXPECT_TRUE(BytesToLines("\xEF\xBB\xBF").IsEmpty());
+}
+
+TEST(PageText, ByteOrderMarksSelectTheDecodingAndAreDropped) {
+    EXPECT_EQ(BytesToLines("\xEF\xBB\xBF"
+                           "Stra\xC3\x9F"
+                           "e"),
+              TStringList{u"Straße"});
+    EXPECT_EQ(BytesToLines(std::string("\xFF\xFE"
+                                       "a\0\n\0\x16\x04",
+                                       8)),
+              (TStringList{u"a", u"Ж"}));
+    EXPECT_EQ(BytesToLines(std::string("\xFE\xFF\0a\0\r\x04\x16", 8)), (TStringList{u"a", u"Ж"}));
+}
+
+TEST(PageText, WithoutAMarkEveryByteIsAnAnsiCharacter) {
+    EXPECT_EQ(BytesToLines("Ma\xDF"), TStringList{u"MaЯ"});                      // Latin-1 «Maß»
+    EXPECT_EQ(BytesToLines("\xCC\xEE\xE4\xE5\xEB\xFC"), TStringList{u"Модель"}); // Windows-1251
+    EXPECT_EQ(BytesToLines("<meta charset=utf-8>\xC3\xBC"), TStringList{u"<meta charset=utf-8>Гј"});
+}
+
+TEST(PageText, TextEndsAtItsFirstNul) {
+    EXPECT_EQ(BytesToLines(std::string("ab\ncd\0ef\ngh", 11)), (TStringList{u"ab", u"cd"}));
+    EXPECT_TRUE(BytesToLines(std::string(1000, '\0')).IsEmpty());
+    EXPECT_EQ(BytesToLines(std::string("\xEF\xBB\xBFx\0y", 6)), TStringList{u"x"});
+}
+
+TEST(PageText, InvalidUTF8AfterAMarkStillLoads) {
+    EXPECT_EQ(BytesToLines("\xEF\xBB\xBF"
+                           "a\xC3\n\xFF"
+                           "b"),
+              (TStringList{u"a\uFFFD", u"\uFFFDb"}));
+}
+
+} // namespace
+} // namespace ortelan
