@@ -21,6 +21,8 @@ struct TCommand {
 
 constexpr std::array Commands{
     TCommand{"help", "help                       this text", RunHelp},
+    TCommand{"shops", "shops [--json]             the shops, in the order a search visits them",
+             RunShops},
 };
 
 int RunHelp(TCommandArgs, std::ostream& out, std::ostream&) {
