@@ -1,5 +1,6 @@
 #include "plugins/uShopRegistry.h"
 
+#include "plugins/uplgCKModelcars.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -19,7 +20,9 @@ struct TShopClass {
 };
 
 // Creation order of the window's start-up; a shop not built yet is simply absent.
-constexpr std::array<TShopClass, 0> ShopClasses{{}};
+constexpr std::array ShopClasses{
+    TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
+};
 
 bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {
     return LowerAsciiCopy(a.Plugin->ResourceName()) < LowerAsciiCopy(b.Plugin->ResourceName());
