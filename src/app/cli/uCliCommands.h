@@ -16,4 +16,6 @@ constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitFailed = 2;
 
+int RunFetch(TCommandArgs args, std::ostream& out, std::ostream& err);
+
 } // namespace ortelan::cli

@@ -21,6 +21,7 @@ struct TCommand {
 
 constexpr std::array Commands{
     TCommand{"help", "help                       this text", RunHelp},
+    TCommand{"fetch", "fetch URL                  load one page and print its lines", RunFetch},
 };
 
 int RunHelp(TCommandArgs, std::ostream& out, std::ostream&) {
