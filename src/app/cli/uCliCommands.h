@@ -16,6 +16,7 @@ constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitFailed = 2;
 
+int RunFetch(TCommandArgs args, std::ostream& out, std::ostream& err);
 int RunSearch(TCommandArgs args, std::ostream& out, std::ostream& err);
 int RunShops(TCommandArgs args, std::ostream& out, std::ostream& err);
 

@@ -21,6 +21,7 @@ struct TCommand {
 
 constexpr std::array Commands{
     TCommand{"help", "help                       this text", RunHelp},
+    TCommand{"fetch", "fetch URL                  load one page and print its lines", RunFetch},
     TCommand{"shops", "shops [--json]             the shops, in the order a search visits them",
              RunShops},
 };

@@ -1,0 +1,30 @@
+// ortelan-cli fetch URL: one page through the page loader, printed as the plugins read it.
+
+#include "app/cli/uCliCommands.h"
+#include "engine/uPageLoader.h"
+#include "util/uText.h"
+
+#include <exception>
+
+namespace ortelan::cli {
+
+int RunFetch(TCommandArgs args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "Usage: ortelan-cli fetch URL\n";
+        return ExitUsage;
+    }
+    TPageLoader loader;
+    TStringList lines;
+    try {
+        loader.Execute(FromUtf8(args[0]), lines, false);
+    } catch (const std::exception& error) {
+        err << "ortelan-cli fetch: " << error.what() << '\n';
+        return ExitFailed;
+    }
+    for (const std::u16string& line : lines) {
+        out << ToUtf8(line) << '\n';
+    }
+    return ExitOk;
+}
+
+} // namespace ortelan::cli

@@ -1,0 +1,268 @@
+#include "engine/uPageLoader.h"
+
+#include "util/uPageText.h"
+#include "util/uText.h"
+
+#include <array>
+#include <curl/curl.h>
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace ortelan {
+
+namespace {
+
+struct TEasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct TSlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using TEasyHandle = std::unique_ptr<CURL, TEasyCleanup>;
+using TStringSlist = std::unique_ptr<curl_slist, TSlistFree>;
+
+// Protocols a page address, and a redirect, may use; anything else (file:, ftp:, ...) would let
+// a shop's page make us read local files or talk to other services.
+constexpr const char* WebProtocols = "http,https";
+constexpr long MaxRedirects = 10;
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+// curl_global_init must run before any other thread uses libcurl and only once; a function-local
+// static gives both, whichever thread opens the first session.
+void InitialiseCurlOnce() {
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK) {
+        throw EPageLoadError(std::string("Cannot initialise libcurl: ") +
+                             curl_easy_strerror(result));
+    }
+}
+
+template <typename T> void SetOption(CURL* handle, CURLoption option, T value) {
+    const CURLcode result = curl_easy_setopt(handle, option, value);
+    if (result != CURLE_OK) {
+        throw EPageLoadError(std::string("Cannot configure the HTTP client: ") +
+                             curl_easy_strerror(result));
+    }
+}
+
+std::string_view TrimBytes(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes % MiB == 0) {
+        return std::to_string(bytes / MiB) + " MiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+// What one Get collects while curl runs. Nothing may be thrown through curl's C frames, so a
+// failure inside the callback is kept here and rethrown afterwards.
+struct TTransfer {
+    std::string& Body;
+    std::size_t MaxBodySize;
+    bool TooLarge = false;
+    std::exception_ptr Failure;
+};
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* userData) {
+    TTransfer& transfer = *static_cast<TTransfer*>(userData);
+    const std::size_t bytes = size * count;
+    if (bytes > transfer.MaxBodySize - transfer.Body.size()) {
+        transfer.TooLarge = true;
+        return 0;
+    }
+    try {
+        transfer.Body.append(data, bytes);
+    } catch (...) {
+        transfer.Failure = std::current_exception();
+        return 0;
+    }
+    return bytes;
+}
+
+void ApplyTransferSettings(CURL* handle, const TPageLoaderSettings& settings, char* errorText) {
+    SetOption(handle, CURLOPT_NOSIGNAL, 1L);
+    SetOption(handle, CURLOPT_ERRORBUFFER, errorText);
+    SetOption(handle, CURLOPT_PROTOCOLS_STR, WebProtocols);
+    SetOption(handle, CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
+    SetOption(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    SetOption(handle, CURLOPT_MAXREDIRS, MaxRedirects);
+    // An empty file name switches the cookie engine on without reading any file.
+    SetOption(handle, CURLOPT_COOKIEFILE, "");
+    SetOption(handle, CURLOPT_CONNECTTIMEOUT_MS,
+              static_cast<long>(settings.ConnectTimeout.count()));
+    // curl has no plain read time-out: "less than one byte per second for that long" is the
+    // same thing for a stalled server.
+    SetOption(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    SetOption(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.ReadTimeout.count()));
+    SetOption(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    SetOption(handle, CURLOPT_USERAGENT, std::string(UserAgentText).c_str());
+    // A declared length over the limit fails before any of the body is read.
+    SetOption(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.MaxBodySize));
+    SetOption(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+}
+
+void ApplyCertificateStore(CURL* handle, const TEnvironmentLookup& environment) {
+    SetOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    SetOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::optional<std::string> bundle = environment("ORTELAN_CA_BUNDLE");
+    if (!bundle || bundle->empty()) {
+        return;
+    }
+    SetOption(handle, CURLOPT_CAINFO, bundle->c_str());
+    // The bundle replaces the system store; the system's certificate directory would still
+    // trust every public authority.
+    SetOption(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+}
+
+TStringSlist ReadConnectTo(const TEnvironmentLookup& environment) {
+    TStringSlist list;
+    const std::optional<std::string> value = environment("ORTELAN_CONNECT_TO");
+    if (!value) {
+        return list;
+    }
+    std::string_view rest = *value;
+    while (!rest.empty()) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        const std::string entry(TrimBytes(rest.substr(0, comma)));
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+        if (entry.empty()) {
+            continue;
+        }
+        curl_slist* head = curl_slist_append(list.get(), entry.c_str());
+        if (head == nullptr) {
+            throw std::bad_alloc();
+        }
+        (void)list.release();
+        list.reset(head);
+    }
+    return list;
+}
+
+void ApplyProxy(CURL* handle, const TSystemProxy& proxy) {
+    // Set even when empty: otherwise curl would read no_proxy from the process environment.
+    SetOption(handle, CURLOPT_NOPROXY, ToUtf8(proxy.NoProxy).c_str());
+    if (!proxy.IsUsable()) {
+        // An empty proxy keeps curl from reading the proxy variables by rules of its own.
+        SetOption(handle, CURLOPT_PROXY, "");
+        return;
+    }
+    SetOption(handle, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+    SetOption(handle, CURLOPT_PROXY, ToUtf8(proxy.Host).c_str());
+    SetOption(handle, CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
+    SetOption(handle, CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
+    if (!proxy.UserName.empty()) {
+        SetOption(handle, CURLOPT_PROXYUSERNAME, ToUtf8(proxy.UserName).c_str());
+    }
+    if (!proxy.Password.empty()) {
+        SetOption(handle, CURLOPT_PROXYPASSWORD, ToUtf8(proxy.Password).c_str());
+    }
+}
+
+std::string FailureText(const std::string& url, CURLcode code, std::string_view detail) {
+    std::string text = "Cannot load " + url + ": " + curl_easy_strerror(code);
+    if (!detail.empty()) {
+        text += " (";
+        text += detail;
+        text += ")";
+    }
+    return text;
+}
+
+} // namespace
+
+struct TPageRequest::TClient {
+    TEasyHandle Handle;
+    // Must outlive the handle's requests: curl keeps the pointer, not a copy.
+    TStringSlist ConnectTo;
+    std::size_t MaxBodySize = 0;
+    std::array<char, CURL_ERROR_SIZE> ErrorText{};
+};
+
+TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
+    : FHTTP(std::make_unique<TClient>()) {
+    InitialiseCurlOnce();
+    FHTTP->Handle.reset(curl_easy_init());
+    if (!FHTTP->Handle) {
+        throw EPageLoadError("Cannot create an HTTP client");
+    }
+    CURL* handle = FHTTP->Handle.get();
+    FHTTP->MaxBodySize = settings.MaxBodySize;
+    ApplyTransferSettings(handle, settings, FHTTP->ErrorText.data());
+    ApplyCertificateStore(handle, settings.Environment);
+    FHTTP->ConnectTo = ReadConnectTo(settings.Environment);
+    if (FHTTP->ConnectTo) {
+        SetOption(handle, CURLOPT_CONNECT_TO, FHTTP->ConnectTo.get());
+    }
+    ApplyProxy(handle, ReadSystemProxy(settings.Environment));
+}
+
+TPageRequest::~TPageRequest() = default;
+
+void TPageRequest::Get(std::u16string_view AURL, std::string& ABuffer) {
+    const std::string url = ToUtf8(AURL);
+    CURL* handle = FHTTP->Handle.get();
+    ABuffer.clear();
+    TTransfer transfer{ABuffer, FHTTP->MaxBodySize, false, nullptr};
+    SetOption(handle, CURLOPT_URL, url.c_str());
+    SetOption(handle, CURLOPT_WRITEDATA, &transfer);
+    FHTTP->ErrorText[0] = '\0';
+
+    const CURLcode result = curl_easy_perform(handle);
+    if (transfer.Failure) {
+        std::rethrow_exception(transfer.Failure);
+    }
+    if (transfer.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        throw EPageLoadError("Cannot load " + url + ": the page is larger than " +
+                             SizeText(FHTTP->MaxBodySize));
+    }
+    if (result != CURLE_OK) {
+        throw EPageLoadError(FailureText(url, result, FHTTP->ErrorText.data()));
+    }
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) {
+        throw EPageLoadError("Cannot load " + url + ": the server answered with HTTP status " +
+                             std::to_string(status));
+    }
+}
+
+TPageLoader::TPageLoader(TPageLoaderSettings settings) : FSettings(std::move(settings)) {}
+
+TPageLoader::~TPageLoader() = default;
+
+void TPageLoader::Execute(std::u16string_view AURL, TStringList& AResultText, bool AKeepAlive) {
+    // Copied before the list is emptied: the address may be one of its lines.
+    FLastURL = AURL;
+    AResultText.Clear();
+    try {
+        if (!FRequest) {
+            FRequest = std::make_unique<TPageRequest>(FSettings);
+        }
+        std::string body;
+        FRequest->Get(FLastURL, body);
+        AResultText = BytesToLines(body);
+    } catch (...) {
+        if (!AKeepAlive) {
+            TerminateSession();
+        }
+        throw;
+    }
+    if (!AKeepAlive) {
+        TerminateSession();
+    }
+}
+
+void TPageLoader::TerminateSession() {
+    FRequest.reset();
+}
+
+} // namespace ortelan
