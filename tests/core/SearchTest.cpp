@@ -1,0 +1,339 @@
+// A whole search through the real search control, search threads and page loader against
+// stand-in shops on loopback.
+
+#include "core/uTestShopPlugin.h"
+#include "support/uSearchHarness.h"
+#include "support/uStandInShops.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace ortelan::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string HostA = "shop-a.example";
+const std::string HostB = "shop-b.example";
+const std::string HostC = "shop-c.example";
+
+std::vector<std::u16string> Names(const std::vector<TShopItem>& items) {
+    std::vector<std::u16string> names;
+    for (const TShopItem& item : items) {
+        names.push_back(item.Name);
+    }
+    return names;
+}
+
+std::vector<std::u16string> NumberedNames(const std::u16string& prefix, int from, int to) {
+    std::vector<std::u16string> names;
+    for (int i = from; i <= to; ++i) {
+        const std::string digits = std::to_string(i);
+        names.push_back(prefix + std::u16string(digits.begin(), digits.end()));
+    }
+    return names;
+}
+
+class TSearchTest : public ::testing::Test {
+protected:
+    TSearchTest() : Shops({HostA, HostB, HostC}) {}
+
+    TSearchSettings Settings() const {
+        TSearchSettings settings;
+        settings.Loader.Environment = Shops.Environment();
+        settings.Loader.ReadTimeout = 2s;
+        return settings;
+    }
+
+    TStandInShops Shops;
+};
+
+TEST_F(TSearchTest, AuxiliaryPageGivesItsCookieAndIsNeverParsed) {
+    TTestShop shop;
+    shop.AuxPages = {u"http://shop-a.example/lang?set=en"};
+    TTestShopPlugin plugin(shop);
+    TStandInPage aux;
+    aux.Body = TestPage({{"Offer on the language page"}});
+    aux.SetCookies = {"lang=en; Path=/"};
+    Shops.SetPage(HostA, "/lang?set=en", aux);
+    Shops.SetPage(HostA, "/search?q=porsche", TestPage({{"Porsche 911"}}));
+
+    TSearchHarness harness({&plugin}, Settings());
+    ASSERT_TRUE(harness.Search(u"porsche"));
+
+    const auto requests = Shops.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Target, "/lang?set=en");
+    EXPECT_EQ(requests[1].Target, "/search?q=porsche");
+    EXPECT_EQ(requests[1].Cookie, "lang=en");
+    EXPECT_EQ(Names(harness.View().Items), std::vector<std::u16string>{u"Porsche 911"});
+}
+
+TEST_F(TSearchTest, FurtherPagesAreDeliveredInOrderAndTheLastClosesTheSession) {
+    TTestShopPlugin plugin({});
+    Shops.SetPage(HostA, "/search?q=ferrari",
+                  TestPage({{"F1"}}, {"http://shop-a.example/p2", "http://shop-a.example/p3",
+                                      "http://shop-a.example/p4"}));
+    Shops.SetPage(HostA, "/p2", TestPage({{"F2"}}));
+    Shops.SetPage(HostA, "/p3", TestPage({{"F3"}}));
+    Shops.SetPage(HostA, "/p4", TestPage({{"F4"}}));
+
+    TSearchHarness harness({&plugin}, Settings());
+    ASSERT_TRUE(harness.Search(u"ferrari"));
+
+    EXPECT_EQ(Shops.RequestedURLs(),
+              (std::vector<std::string>{"http://shop-a.example/search?q=ferrari",
+                                        "http://shop-a.example/p2", "http://shop-a.example/p3",
+                                        "http://shop-a.example/p4"}));
+    EXPECT_EQ(harness.View().Batches, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(Names(harness.View().Items),
+              (std::vector<std::u16string>{u"F1", u"F2", u"F3", u"F4"}));
+}
+
+// The session stays open while pages follow and closes with the last one: a cookie set on the
+// first page reaches every further page, and a new search starts without it.
+TEST_F(TSearchTest, OneSessionPerShopSearch) {
+    TTestShopPlugin plugin({});
+    TStandInPage first;
+    first.Body = TestPage({{"A"}}, {"http://shop-a.example/p2", "http://shop-a.example/p3"});
+    first.SetCookies = {"session=42; Path=/"};
+    Shops.SetPage(HostA, "/search?q=x", first);
+    Shops.SetPage(HostA, "/p2", TestPage({{"B"}}));
+    Shops.SetPage(HostA, "/p3", TestPage({{"C"}}));
+
+    TSearchHarness harness({&plugin}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    const auto requests = Shops.Requests();
+    ASSERT_EQ(requests.size(), 6u);
+    EXPECT_EQ(requests[0].Cookie, "");
+    EXPECT_EQ(requests[1].Cookie, "session=42");
+    EXPECT_EQ(requests[2].Cookie, "session=42");
+    EXPECT_EQ(requests[3].Cookie, "");
+}
+
+TEST_F(TSearchTest, CancelWhileTheSecondOfThreeFurtherPagesLoads) {
+    TTestShopPlugin plugin({});
+    Shops.SetPage(HostA, "/search?q=x",
+                  TestPage({{"A"}}, {"http://shop-a.example/p2", "http://shop-a.example/p3",
+                                     "http://shop-a.example/p4"}));
+    Shops.SetPage(HostA, "/p2", TestPage({{"B"}}));
+    std::atomic<bool> loading{false};
+    TStandInPage held;
+    held.Body = TestPage({{"C"}});
+    held.BeforeAnswer = [&loading] {
+        loading = true;
+        std::this_thread::sleep_for(300ms);
+    };
+    Shops.SetPage(HostA, "/p3", held);
+    Shops.SetPage(HostA, "/p4", TestPage({{"D"}}));
+    TTestShopPlugin second({.Host = u"shop-b.example"});
+
+    TSearchHarness harness({&plugin, &second}, Settings());
+    harness.Start(u"x");
+    for (int i = 0; i < 500 && !loading; ++i) {
+        harness.Dispatcher().WaitAndProcess(10ms);
+    }
+    ASSERT_TRUE(loading);
+    harness.Control().CancelSearch();
+
+    EXPECT_FALSE(harness.Control().IsSearching());
+    EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A", u"B", u"C"}));
+    EXPECT_EQ(Shops.RequestedURLs().size(), 3u); // neither the fourth page nor the next shop
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 3");
+    EXPECT_EQ(harness.LeaveCount(), 1);
+}
+
+TEST_F(TSearchTest, NotAvailableOfferStopsAShopThatAsksForIt) {
+    TTestShopPlugin stops({.BreakIfNotAvailable = true});
+    Shops.SetPage(HostA, "/search?q=x",
+                  TestPage({{"A1"}, {"A2", false}}, {"http://shop-a.example/p2"}));
+    Shops.SetPage(HostA, "/p2", TestPage({{"A3"}}));
+    TTestShopPlugin goesOn({.Host = u"shop-b.example"});
+    Shops.SetPage(HostB, "/search?q=x",
+                  TestPage({{"B1", false}, {"B2"}}, {"http://shop-b.example/p2"}));
+    Shops.SetPage(HostB, "/p2", TestPage({{"B3"}}));
+
+    TSearchHarness harness({&stops, &goesOn}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    EXPECT_EQ(Shops.RequestedURLs(),
+              (std::vector<std::string>{"http://shop-a.example/search?q=x",
+                                        "http://shop-b.example/search?q=x",
+                                        "http://shop-b.example/p2"}));
+    EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A1", u"B2", u"B3"}));
+}
+
+TEST_F(TSearchTest, AFailingPageEndsOnlyItsShopAndIsReported) {
+    TTestShopPlugin a({});
+    Shops.SetPage(HostA, "/search?q=x",
+                  TestPage({{"A1"}}, {"http://shop-a.example/p2", "http://shop-a.example/p3",
+                                      "http://shop-a.example/p4"}));
+    Shops.SetPage(HostA, "/p2", TestPage({{"A2"}}));
+    Shops.SetPage(HostA, "/p3", TestPage({{"A3"}}));
+    Shops.SetFailure(HostA, "/p3", TFailure::Status500);
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    Shops.SetPage(HostB, "/search?q=x", TestPage({{"B1"}}));
+
+    TSearchHarness harness({&a, &b}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A1", u"A2", u"B1"}));
+    ASSERT_EQ(harness.Control().FailedShops().size(), 1u);
+    const TShopFailure& failure = harness.Control().FailedShops()[0];
+    EXPECT_EQ(failure.Row, 0);
+    EXPECT_EQ(failure.ResourceName, u"SHOP-A.EXAMPLE");
+    EXPECT_NE(failure.ErrorMessage.find("500"), std::string::npos) << failure.ErrorMessage;
+    EXPECT_NE(failure.ErrorMessage.find("http://shop-a.example/p3"), std::string::npos);
+    EXPECT_EQ(harness.StatusTexts().back(),
+              u"Поиск завершён. Всего найдено моделей: 3; ошибки: SHOP-A.EXAMPLE");
+}
+
+TEST_F(TSearchTest, OnlyTickedShopsAreSearchedInRowOrder) {
+    TTestShopPlugin a({.Host = u"shop-a.example"});
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    TTestShopPlugin c({.Host = u"shop-c.example"});
+    b.SetEnabled(false);
+    for (const std::string& host : {HostA, HostB, HostC}) {
+        Shops.SetPage(host, "/search?q=x", TestPage({{host}}));
+    }
+
+    TSearchHarness harness({&a, &b, &c}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    EXPECT_EQ(Shops.RequestedURLs(), (std::vector<std::string>{"http://shop-a.example/search?q=x",
+                                                               "http://shop-c.example/search?q=x"}));
+    EXPECT_EQ(harness.StatusTexts(),
+              (std::vector<std::u16string>{
+                  u"Поиск моделей по строке 'x'...",
+                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 1",
+                  u"Поиск продолжается... Найдено моделей на SHOP-C.EXAMPLE: 1",
+                  u"Поиск завершён. Всего найдено моделей: 2"}));
+    EXPECT_EQ(harness.EnterCount(), 1);
+    EXPECT_EQ(harness.LeaveCount(), 1);
+    EXPECT_EQ(harness.Control().PluginIndex(), -1);
+}
+
+TEST_F(TSearchTest, CancelDuringTheFirstOfThreeShops) {
+    std::atomic<bool> loading{false};
+    TStandInPage held;
+    held.Body = TestPage({{"A1"}, {"A2"}});
+    held.BeforeAnswer = [&loading] {
+        loading = true;
+        std::this_thread::sleep_for(300ms);
+    };
+    Shops.SetPage(HostA, "/search?q=x", held);
+    TTestShopPlugin a({.Host = u"shop-a.example"});
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    TTestShopPlugin c({.Host = u"shop-c.example"});
+
+    TSearchHarness harness({&a, &b, &c}, Settings());
+    harness.Start(u"x");
+    for (int i = 0; i < 500 && !loading; ++i) {
+        harness.Dispatcher().WaitAndProcess(10ms);
+    }
+    harness.Control().CancelSearch();
+
+    EXPECT_EQ(Shops.RequestedURLs().size(), 1u);
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 2");
+    EXPECT_TRUE(harness.Control().FailedShops().empty());
+}
+
+TEST_F(TSearchTest, StatusTextsOfThreeBatches) {
+    TTestShopPlugin plugin({});
+    Shops.SetPage(HostA, "/search?q=porsche%20911",
+                  TestPage(NumberedOffers("M", 20),
+                           {"http://shop-a.example/p2", "http://shop-a.example/p3"}));
+    Shops.SetPage(HostA, "/p2", TestPage(NumberedOffers("N", 20)));
+    Shops.SetPage(HostA, "/p3", TestPage(NumberedOffers("O", 7)));
+
+    TSearchHarness harness({&plugin}, Settings());
+    ASSERT_TRUE(harness.Search(u"  \t porsche 911  "));
+
+    EXPECT_EQ(Shops.RequestedURLs().front(), "http://shop-a.example/search?q=porsche%20911");
+    EXPECT_EQ(harness.StatusTexts(),
+              (std::vector<std::u16string>{
+                  u"Поиск моделей по строке 'porsche 911'...",
+                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 20",
+                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 20",
+                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 7",
+                  u"Поиск завершён. Всего найдено моделей: 47"}));
+}
+
+TEST_F(TSearchTest, OnlyAvailableOffersReachTheViewsAndEmptyAddressesAreStamped) {
+    TTestShopPlugin plugin({});
+    Shops.SetPage(HostA, "/search?q=x",
+                  TestPage({{"One", true, "http://shop-a.example/item/1", "12,50"},
+                            {"Two", false},
+                            {"Three"},
+                            {"Four", false},
+                            {"Five"}}));
+
+    TSearchHarness harness({&plugin}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    const auto& items = harness.View().Items;
+    ASSERT_EQ(Names(items), (std::vector<std::u16string>{u"One", u"Three", u"Five"}));
+    EXPECT_EQ(items[0].URL, u"http://shop-a.example/item/1");
+    EXPECT_EQ(items[0].Price, TCurrency::FromRaw(125000));
+    EXPECT_EQ(items[1].URL, u"http://shop-a.example/search?q=x");
+    EXPECT_EQ(items[2].ShopName, u"SHOP-A.EXAMPLE");
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск завершён. Всего найдено моделей: 3");
+}
+
+TEST_F(TSearchTest, FurtherPageAddressesCanHoldThePreparedPhrase) {
+    TTestShopPlugin plugin({.SearchTextRequired = true});
+    Shops.SetPage(HostA, "/search?q=porsche%20911",
+                  TestPage({{"A"}}, {"http://shop-a.example/list.php?q=%s&p=2"}));
+    Shops.SetPage(HostA, "/list.php?q=porsche%20911&p=2", TestPage({{"B"}}));
+
+    TSearchHarness harness({&plugin}, Settings());
+    ASSERT_TRUE(harness.Search(u"porsche 911"));
+    EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A", u"B"}));
+}
+
+TEST_F(TSearchTest, AnUnknownPercentSequenceFailsTheShop) {
+    TTestShopPlugin bad({.Template = u"http://shop-a.example/search?q=%s&n=%d"});
+    TTestShopPlugin good({.Host = u"shop-b.example"});
+    Shops.SetPage(HostB, "/search?q=x", TestPage({{"B"}}));
+
+    TSearchHarness harness({&bad, &good}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    EXPECT_EQ(Shops.RequestedURLs(), std::vector<std::string>{"http://shop-b.example/search?q=x"});
+    ASSERT_EQ(harness.Control().FailedShops().size(), 1u);
+    EXPECT_NE(harness.Control().FailedShops()[0].ErrorMessage.find("%d"), std::string::npos);
+}
+
+TEST_F(TSearchTest, NothingStartsWithoutAPhraseOrATickedShop) {
+    TTestShopPlugin plugin({});
+    TSearchHarness harness({&plugin}, Settings());
+    harness.Start(u" \t ");
+    EXPECT_FALSE(harness.Control().IsSearching());
+    EXPECT_TRUE(harness.StatusTexts().empty());
+    EXPECT_EQ(harness.View().Clears, 0);
+
+    plugin.SetEnabled(false);
+    harness.Start(u"x");
+    EXPECT_FALSE(harness.Control().IsSearching());
+    EXPECT_EQ(harness.StatusTexts(), std::vector<std::u16string>{u"Поиск моделей по строке 'x'..."});
+    EXPECT_EQ(harness.View().Clears, 1);
+    EXPECT_EQ(harness.EnterCount(), 0);
+    harness.Control().CancelSearch(); // nothing runs: returns at once
+    EXPECT_TRUE(Shops.Requests().empty());
+}
+
+TEST(SearchURLFormat, OnlyPercentSAndPercentPercent) {
+    EXPECT_EQ(FormatSearchURL(u"http://h/?q=%s&a=%s", u"x%20y"), u"http://h/?q=x%20y&a=x%20y");
+    EXPECT_EQ(FormatSearchURL(u"http://h/100%%?q=%s", u"x"), u"http://h/100%?q=x");
+    EXPECT_EQ(FormatSearchURL(u"http://h/", u"x"), u"http://h/");
+    for (const std::u16string_view bad : {u"%d", u"a%", u"%S", u"%1s", u"%-s"}) {
+        EXPECT_THROW(FormatSearchURL(bad, u"x"), std::invalid_argument);
+    }
+}
+
+} // namespace
+} // namespace ortelan::test

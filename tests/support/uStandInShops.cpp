@@ -1,0 +1,163 @@
+#include "support/uStandInShops.h"
+
+#include "support/uTestEnvironment.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace ortelan::test {
+
+namespace {
+
+constexpr auto LongestStall = std::chrono::seconds(30);
+
+std::string HostWithoutPort(const std::string& host) {
+    return host.substr(0, host.rfind(':') == std::string::npos ? host.size() : host.rfind(':'));
+}
+
+std::vector<std::string> CertificateNames(const std::vector<std::string>& hostNames) {
+    std::vector<std::string> names = hostNames;
+    names.push_back("localhost");
+    return names;
+}
+
+} // namespace
+
+TStandInShops::TStandInShops(const std::vector<std::string>& hostNames)
+    : FHostNames(hostNames), FCertificates(CertificateNames(hostNames)),
+      FHttps(FCertificates.Server()) {
+    FHttp.Server().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Handle("http", request, response);
+    });
+    FHttps.Server().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Handle("https", request, response);
+    });
+    FHttp.Start();
+    FHttps.Start();
+}
+
+TStandInShops::~TStandInShops() {
+    FStallGate.Open();
+}
+
+std::string TStandInShops::Key(std::string_view host, std::string_view target) {
+    return std::string(host) + std::string(target);
+}
+
+void TStandInShops::SetPage(std::string_view host, std::string_view target, TStandInPage page) {
+    const std::lock_guard lock(FMutex);
+    FPages[Key(host, target)] = std::move(page);
+}
+
+void TStandInShops::SetPage(std::string_view host, std::string_view target, std::string body) {
+    TStandInPage page;
+    page.Body = std::move(body);
+    SetPage(host, target, std::move(page));
+}
+
+void TStandInShops::SetPageFromFile(std::string_view host, std::string_view target,
+                                    const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("Cannot read the fixture " + path);
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    SetPage(host, target, bytes.str());
+}
+
+void TStandInShops::SetFailure(std::string_view host, std::string_view target, TFailure failure) {
+    const std::lock_guard lock(FMutex);
+    FPages[Key(host, target)].Failure = failure;
+}
+
+void TStandInShops::Handle(const std::string& scheme, const httplib::Request& request,
+                           httplib::Response& response) {
+    TReceivedRequest received{scheme, HostWithoutPort(request.get_header_value("Host")),
+                              request.target, request.get_header_value("Cookie")};
+    TStandInPage page;
+    bool found = false;
+    {
+        const std::lock_guard lock(FMutex);
+        FRequests.push_back(received);
+        const auto entry = FPages.find(Key(received.Host, received.Target));
+        if (entry != FPages.end()) {
+            page = entry->second;
+            found = true;
+        }
+    }
+    if (!found) {
+        response.status = 404;
+        response.set_content("<html><body>Not found</body></html>", "text/html");
+        return;
+    }
+    if (page.BeforeAnswer) {
+        page.BeforeAnswer();
+    }
+    for (const std::string& cookie : page.SetCookies) {
+        response.set_header("Set-Cookie", cookie);
+    }
+    switch (page.Failure) {
+    case TFailure::Status500:
+        response.status = 500;
+        response.set_content("<html><body>Internal Server Error</body></html>", "text/html");
+        return;
+    case TFailure::Stall:
+        FStallGate.WaitFor(LongestStall);
+        response.set_content(page.Body, page.ContentType);
+        return;
+    case TFailure::Reset: {
+        // Half the body, then the connection ends without the rest of the declared length.
+        const std::string half = page.Body.substr(0, page.Body.size() / 2);
+        response.set_content_provider(
+            page.Body.size() + 1, page.ContentType,
+            [half](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset < half.size()) {
+                    sink.write(half.data() + offset, half.size() - offset);
+                    return true;
+                }
+                return false;
+            });
+        return;
+    }
+    case TFailure::None:
+        response.set_content(page.Body, page.ContentType);
+        return;
+    }
+}
+
+std::vector<TReceivedRequest> TStandInShops::Requests() const {
+    const std::lock_guard lock(FMutex);
+    return FRequests;
+}
+
+std::vector<std::string> TStandInShops::RequestedURLs() const {
+    std::vector<std::string> urls;
+    for (const TReceivedRequest& request : Requests()) {
+        urls.push_back(request.Scheme + "://" + request.Host + request.Target);
+    }
+    return urls;
+}
+
+void TStandInShops::ClearRequests() {
+    const std::lock_guard lock(FMutex);
+    FRequests.clear();
+}
+
+std::string TStandInShops::ConnectTo() const {
+    std::string value;
+    for (const std::string& host : FHostNames) {
+        for (const auto& [port, target] : {std::pair{80, FHttp.Port()}, {443, FHttps.Port()}}) {
+            value += (value.empty() ? "" : ",") + host + ":" + std::to_string(port) +
+                     ":127.0.0.1:" + std::to_string(target);
+        }
+    }
+    return value;
+}
+
+TEnvironmentLookup TStandInShops::Environment() const {
+    return EnvironmentOf({{"ORTELAN_CONNECT_TO", ConnectTo()}, {"ORTELAN_CA_BUNDLE", CABundle()}});
+}
+
+} // namespace ortelan::test
