@@ -16,4 +16,8 @@ constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitFailed = 2;
 
+// scan [--replace-special-chars] [--tag-char-case normal|upper|lower] FILE: the HTML scanner's
+// events for a page file, one JSON object per event.
+int RunScan(TCommandArgs args, std::ostream& out, std::ostream& err);
+
 } // namespace ortelan::cli

@@ -21,6 +21,10 @@ struct TCommand {
 
 constexpr std::array Commands{
     TCommand{"help", "help                       this text", RunHelp},
+    TCommand{"scan",
+             "scan [--replace-special-chars] [--tag-char-case normal|upper|lower] FILE\n"
+             "                             the HTML scanner's events for a page, as JSON Lines",
+             RunScan},
 };
 
 int RunHelp(TCommandArgs, std::ostream& out, std::ostream&) {
