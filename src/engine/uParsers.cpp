@@ -26,8 +26,10 @@ struct TColumnRule {
 // The column vocabulary, in the order the names are compared; any other name does nothing.
 const std::array<TColumnRule, 8> ColumnRules{{
     {columns::ItemName, [](TItemValues& v, std::u16string&& t) { v.Item.Name = std::move(t); }},
-    {columns::ItemPrice, [](TItemValues& v, std::u16string&& t) { v.Item.Price = TextToCurrency(t); }},
-    {columns::ItemOldPrice, [](TItemValues& v, std::u16string&& t) { v.OldPrice = TextToCurrency(t); }},
+    {columns::ItemPrice,
+     [](TItemValues& v, std::u16string&& t) { v.Item.Price = TextToCurrency(t); }},
+    {columns::ItemOldPrice,
+     [](TItemValues& v, std::u16string&& t) { v.OldPrice = TextToCurrency(t); }},
     {columns::ProducerName,
      [](TItemValues& v, std::u16string&& t) { v.Item.ProducerName = std::move(t); }},
     {columns::ItemScale, [](TItemValues& v, std::u16string&& t) { v.Item.Scale = std::move(t); }},
@@ -63,12 +65,14 @@ private:
 
 TParser::TParser() : FScanner(std::make_unique<TWebHTMLScan>()) {
     // Text reaches the plugins with its references still in it; their text handlers decode it.
-    FScanner->ReplaceSpecialChars = false;
+    FScanner->SetReplaceSpecialChars(false);
 }
 
 TParser::~TParser() = default;
 
-void TParser::DetachPlugin() { static_cast<TWebScanEvents&>(*FScanner) = TWebScanEvents{}; }
+void TParser::DetachPlugin() {
+    static_cast<TWebScanEvents&>(*FScanner) = TWebScanEvents{};
+}
 
 void TParser::Execute(TPlugin& APlugin, const TStringList& AText) {
     ClearResults();

@@ -17,6 +17,8 @@ locale_t Utf8CharacterLocale() {
     return locale;
 }
 
+} // namespace
+
 char16_t FoldCase(char16_t c) {
     if (c < 128) {
         return LowerAscii(c);
@@ -31,8 +33,6 @@ char16_t FoldCase(char16_t c) {
     const wint_t lower = towlower_l(static_cast<wint_t>(c), locale);
     return lower <= 0xFFFF ? static_cast<char16_t>(lower) : c;
 }
-
-} // namespace
 
 std::u16string_view Trim(std::u16string_view text) {
     while (!text.empty() && IsBlankOrControl(text.front())) {

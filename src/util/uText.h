@@ -34,6 +34,10 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b);
 // string lists (attribute lists, translation tables, page lists) compare this way.
 bool SameText(std::u16string_view a, std::u16string_view b);
 
+// The unit SameText compares in place of c: two texts of equal length are SameText exactly when
+// their units fold alike, so folded texts serve as hash keys for such names.
+char16_t FoldCase(char16_t c);
+
 // Unicode letter or decimal digit class of one UTF-16 code unit (a surrogate is neither).
 bool IsLetterOrDigit(char16_t c);
 

@@ -5,9 +5,8 @@
 #include "support/uSearchHarness.h"
 #include "support/uStandInShops.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace ortelan::test {
@@ -23,15 +22,6 @@ std::vector<std::u16string> Names(const std::vector<TShopItem>& items) {
     std::vector<std::u16string> names;
     for (const TShopItem& item : items) {
         names.push_back(item.Name);
-    }
-    return names;
-}
-
-std::vector<std::u16string> NumberedNames(const std::u16string& prefix, int from, int to) {
-    std::vector<std::u16string> names;
-    for (int i = from; i <= to; ++i) {
-        const std::string digits = std::to_string(i);
-        names.push_back(prefix + std::u16string(digits.begin(), digits.end()));
     }
     return names;
 }
@@ -160,10 +150,9 @@ TEST_F(TSearchTest, NotAvailableOfferStopsAShopThatAsksForIt) {
     TSearchHarness harness({&stops, &goesOn}, Settings());
     ASSERT_TRUE(harness.Search(u"x"));
 
-    EXPECT_EQ(Shops.RequestedURLs(),
-              (std::vector<std::string>{"http://shop-a.example/search?q=x",
-                                        "http://shop-b.example/search?q=x",
-                                        "http://shop-b.example/p2"}));
+    EXPECT_EQ(Shops.RequestedURLs(), (std::vector<std::string>{"http://shop-a.example/search?q=x",
+                                                               "http://shop-b.example/search?q=x",
+                                                               "http://shop-b.example/p2"}));
     EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A1", u"B2", u"B3"}));
 }
 
@@ -204,14 +193,15 @@ TEST_F(TSearchTest, OnlyTickedShopsAreSearchedInRowOrder) {
     TSearchHarness harness({&a, &b, &c}, Settings());
     ASSERT_TRUE(harness.Search(u"x"));
 
-    EXPECT_EQ(Shops.RequestedURLs(), (std::vector<std::string>{"http://shop-a.example/search?q=x",
-                                                               "http://shop-c.example/search?q=x"}));
-    EXPECT_EQ(harness.StatusTexts(),
-              (std::vector<std::u16string>{
-                  u"Поиск моделей по строке 'x'...",
-                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 1",
-                  u"Поиск продолжается... Найдено моделей на SHOP-C.EXAMPLE: 1",
-                  u"Поиск завершён. Всего найдено моделей: 2"}));
+    EXPECT_EQ(Shops.RequestedURLs(),
+              (std::vector<std::string>{"http://shop-a.example/search?q=x",
+                                        "http://shop-c.example/search?q=x"}));
+    EXPECT_EQ(
+        harness.StatusTexts(),
+        (std::vector<std::u16string>{u"Поиск моделей по строке 'x'...",
+                                     u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 1",
+                                     u"Поиск продолжается... Найдено моделей на SHOP-C.EXAMPLE: 1",
+                                     u"Поиск завершён. Всего найдено моделей: 2"}));
     EXPECT_EQ(harness.EnterCount(), 1);
     EXPECT_EQ(harness.LeaveCount(), 1);
     EXPECT_EQ(harness.Control().PluginIndex(), -1);
@@ -254,13 +244,13 @@ TEST_F(TSearchTest, StatusTextsOfThreeBatches) {
     ASSERT_TRUE(harness.Search(u"  \t porsche 911  "));
 
     EXPECT_EQ(Shops.RequestedURLs().front(), "http://shop-a.example/search?q=porsche%20911");
-    EXPECT_EQ(harness.StatusTexts(),
-              (std::vector<std::u16string>{
-                  u"Поиск моделей по строке 'porsche 911'...",
-                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 20",
-                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 20",
-                  u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 7",
-                  u"Поиск завершён. Всего найдено моделей: 47"}));
+    EXPECT_EQ(
+        harness.StatusTexts(),
+        (std::vector<std::u16string>{u"Поиск моделей по строке 'porsche 911'...",
+                                     u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 20",
+                                     u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 20",
+                                     u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 7",
+                                     u"Поиск завершён. Всего найдено моделей: 47"}));
 }
 
 TEST_F(TSearchTest, OnlyAvailableOffersReachTheViewsAndEmptyAddressesAreStamped) {
@@ -319,7 +309,8 @@ TEST_F(TSearchTest, NothingStartsWithoutAPhraseOrATickedShop) {
     plugin.SetEnabled(false);
     harness.Start(u"x");
     EXPECT_FALSE(harness.Control().IsSearching());
-    EXPECT_EQ(harness.StatusTexts(), std::vector<std::u16string>{u"Поиск моделей по строке 'x'..."});
+    EXPECT_EQ(harness.StatusTexts(),
+              std::vector<std::u16string>{u"Поиск моделей по строке 'x'..."});
     EXPECT_EQ(harness.View().Clears, 1);
     EXPECT_EQ(harness.EnterCount(), 0);
     harness.Control().CancelSearch(); // nothing runs: returns at once

@@ -14,8 +14,8 @@ namespace ortelan::test {
 
 struct TTestShop {
     std::u16string Host = u"shop-a.example";
-    std::u16string Template; // default: http://HOST/search?q=%s
-    std::vector<std::u16string> AuxPages;
+    std::u16string Template{}; // default: http://HOST/search?q=%s
+    std::vector<std::u16string> AuxPages{};
     bool BreakIfNotAvailable = false;
     bool SearchTextRequired = false;
 };
@@ -82,7 +82,8 @@ public:
             return;
         }
         SetValue(FRow, FField,
-                 FField == 3 ? plugin::PriceText(ParsePrice(szText, false)) : plugin::Trimmed(szText));
+                 FField == 3 ? plugin::PriceText(ParsePrice(szText, false))
+                             : plugin::Trimmed(szText));
     }
 
 private:
@@ -93,8 +94,12 @@ private:
 
 // An offer of a test page: "Name", "!Name" (not available), optionally "|/address" and "$price".
 struct TTestOffer {
+    TTestOffer(std::string AName, bool AAvailable = true, std::string AURL = {},
+               std::string APrice = {})
+        : Name(std::move(AName)), Available(AAvailable), URL(std::move(AURL)),
+          Price(std::move(APrice)) {}
     std::string Name;
-    bool Available = true;
+    bool Available;
     std::string URL;
     std::string Price;
 };

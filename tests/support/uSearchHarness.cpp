@@ -28,8 +28,8 @@ void TRecordingView::UnlockViewUpdate() {
 TSearchHarness::TSearchHarness(std::vector<TPlugin*> ARows, TSearchSettings ASettings)
     : FRows(std::move(ARows)) {
     FStatusBarView.SetStatusBar(&FStatusBar);
-    FControl = std::make_unique<TSearchControl>(*this, FDispatcher, FStatusBarView,
-                                                std::move(ASettings));
+    FControl =
+        std::make_unique<TSearchControl>(*this, FDispatcher, FStatusBarView, std::move(ASettings));
 }
 
 TSearchHarness::~TSearchHarness() {

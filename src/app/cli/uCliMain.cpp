@@ -22,6 +22,14 @@ struct TCommand {
 constexpr std::array Commands{
     TCommand{"help", "help                       this text", RunHelp},
     TCommand{"fetch", "fetch URL                  load one page and print its lines", RunFetch},
+    TCommand{"scan",
+             "scan [--replace-special-chars] [--tag-char-case normal|upper|lower] FILE\n"
+             "                             the HTML scanner's events for a page, as JSON Lines",
+             RunScan},
+    TCommand{"search",
+             "search [--shop ID]... [--json] PHRASE\n"
+             "                             search the shops (all, or the named ones)",
+             RunSearch},
     TCommand{"shops", "shops [--json]             the shops, in the order a search visits them",
              RunShops},
 };

@@ -1,0 +1,360 @@
+#include "html/uHTMLLexer.h"
+
+#include "util/uText.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ortelan {
+
+namespace {
+
+// What a read past the end of the text returns: a code that belongs to no character set and
+// equals no character, so every rule treats it as the end of the input.
+constexpr char32_t EndOfInput = 0xFFFFFFFF;
+
+// Character sets hold the codes 0 to 255; a code above 255 belongs to none. A word reader stops
+// at a stop character, reads over NUL without keeping it and keeps everything else.
+enum TCharClass : std::uint8_t { ccKeep, ccStop, ccNul };
+using TCharTable = std::array<std::uint8_t, 256>;
+
+constexpr std::u16string_view SpaceChars = u"\t\n\r ";
+
+constexpr TCharTable MakeStopTable(std::u16string_view stopChars) {
+    TCharTable table{};
+    table[0] = ccNul;
+    for (const char16_t c : SpaceChars) {
+        table[c] = ccStop;
+    }
+    for (const char16_t c : stopChars) {
+        table[c] = ccStop;
+    }
+    return table;
+}
+
+constexpr TCharTable TextStop = MakeStopTable(u"<");
+constexpr TCharTable NameStop = MakeStopTable(u">\"'");
+constexpr TCharTable AttributeNameStop = MakeStopTable(u"=>");
+constexpr TCharTable AttributeValueStop = MakeStopTable(u">");
+
+constexpr bool IsSpace(char32_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
+}
+
+constexpr bool IsQuote(char32_t c) {
+    return c == u'"' || c == u'\'';
+}
+
+char32_t ReadChar(TWebMemoryStream& s) {
+    const std::size_t at = s.Position++;
+    return at < s.Text.size() ? s.Text[at] : EndOfInput;
+}
+
+void StepBack(TWebMemoryStream& s) {
+    --s.Position;
+}
+
+std::u16string_view Slice(std::u16string_view text, std::size_t begin, std::size_t end) {
+    return begin < end ? text.substr(begin, end - begin) : std::u16string_view{};
+}
+
+void AppendWithoutNul(std::u16string& out, std::u16string_view read) {
+    for (const char16_t c : read) {
+        if (c != 0) {
+            out.push_back(c);
+        }
+    }
+}
+
+// Reads up to (not over) the next stop character or the end. Returns whether the word holds a
+// character, NULs not counted; stores it in word unless word is null.
+bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word) {
+    const std::u16string_view text = s.Text;
+    const std::size_t begin = s.Position;
+    std::size_t pos = begin;
+    bool sawNul = false;
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text[pos];
+        if (c < stop.size()) {
+            const std::uint8_t kind = stop[c];
+            if (kind == ccStop) {
+                break;
+            }
+            sawNul |= kind == ccNul;
+        }
+    }
+    s.Position = pos;
+    const std::u16string_view read = Slice(text, begin, pos);
+    if (word == nullptr) {
+        return sawNul ? read.find_first_not_of(u'\0') != std::u16string_view::npos : !read.empty();
+    }
+    if (sawNul) {
+        word->clear();
+        AppendWithoutNul(*word, read);
+    } else {
+        word->assign(read);
+    }
+    return !word->empty();
+}
+
+// A quoted value runs to its closing quote or to a line break, either consumed; an unquoted one
+// is a word.
+void ReadValue(TWebMemoryStream& s, const TCharTable& stop, std::u16string& value) {
+    value.clear();
+    const char32_t quote = ReadChar(s);
+    if (!IsQuote(quote)) {
+        StepBack(s);
+        ReadWord(s, stop, &value);
+        return;
+    }
+    const std::u16string_view text = s.Text;
+    const std::u16string_view ends = quote == u'"' ? u"\"\r\n" : u"'\r\n";
+    const std::size_t begin = std::min(s.Position, text.size());
+    const std::size_t end = std::min(text.find_first_of(ends, begin), text.size());
+    AppendWithoutNul(value, Slice(text, begin, end));
+    s.Position = end < text.size() ? end + 1 : end;
+}
+
+constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+
+// Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
+// that a tag with thousands of attributes costs no more per attribute than a small one.
+constexpr std::size_t IndexThreshold = 32;
+
+} // namespace
+
+void TWebAttributeCollector::Clear() {
+    FLines.clear();
+    if (FIndexed) {
+        FIndex = {};
+        FIndexed = false;
+    }
+}
+
+std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
+    std::u16string key(name.size(), u'\0');
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        key[i] = FoldCase(name[i]);
+    }
+    return key;
+}
+
+std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
+    // A line's name ends at its first "=", so a name holding one matches no line.
+    if (name.find(u'=') != std::u16string_view::npos) {
+        return NotFound;
+    }
+    if (FIndexed) {
+        const auto found = FIndex.find(FoldedKey(name));
+        if (found == FIndex.end() || found->second.Head == found->second.Lines.size()) {
+            return NotFound;
+        }
+        return found->second.Lines[found->second.Head];
+    }
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        const TLine& line = FLines[i];
+        if (line.Alive && line.NameLength == name.size() &&
+            SameText(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
+            return i;
+        }
+    }
+    return NotFound;
+}
+
+void TWebAttributeCollector::BuildIndex() {
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        const TLine& line = FLines[i];
+        if (line.Alive) {
+            const std::u16string_view name =
+                std::u16string_view(line.Text).substr(0, line.NameLength);
+            FIndex[FoldedKey(name)].Lines.push_back(i);
+        }
+    }
+    FIndexed = true;
+}
+
+void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view value) {
+    const std::size_t found = Find(name);
+    if (value.empty()) {
+        if (found == NotFound) {
+            return;
+        }
+        FLines[found].Alive = false;
+        std::u16string().swap(FLines[found].Text);
+        if (FIndexed) {
+            ++FIndex[FoldedKey(name)].Head; // the deleted line was its name's first
+        }
+        return;
+    }
+    std::u16string line;
+    line.reserve(name.size() + 1 + value.size());
+    line.append(name).append(1, u'=').append(value);
+    if (found != NotFound) {
+        // The line keeps its place and takes the name as written this time.
+        FLines[found].Text = std::move(line);
+        return;
+    }
+    const std::size_t nameLength = std::min(name.find(u'='), name.size());
+    FLines.push_back(TLine{std::move(line), nameLength, true});
+    if (FIndexed) {
+        FIndex[FoldedKey(name.substr(0, nameLength))].Lines.push_back(FLines.size() - 1);
+    } else if (FLines.size() >= IndexThreshold) {
+        BuildIndex();
+    }
+}
+
+void TWebAttributeCollector::MoveTo(TStringList& list) {
+    list.Clear();
+    for (TLine& line : FLines) {
+        if (line.Alive) {
+            list.Add(std::move(line.Text));
+        }
+    }
+    Clear();
+}
+
+void TWebHTMLLex::SkipSpaces(TWebMemoryStream& aStream) {
+    const std::u16string_view text = aStream.Text;
+    std::size_t pos = aStream.Position;
+    while (pos < text.size() && IsSpace(text[pos])) {
+        ++pos;
+    }
+    aStream.Position = pos;
+}
+
+const TWebToken& TWebHTMLLex::GetToken(TWebMemoryStream& aStream) {
+    const TWebToken& token = ReadToken(aStream);
+    aStream.Position = std::min(aStream.Position, aStream.Text.size());
+    return token;
+}
+
+const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
+    // Markup that turns out not to be a tag restarts the reading where it stopped.
+    for (;;) {
+        if (aStream.AtEnd()) {
+            return FEofToken;
+        }
+        char32_t c = ReadChar(aStream);
+        if (IsSpace(c)) {
+            SkipSpaces(aStream);
+            FTextToken.SetTokenText(u" ");
+            return FTextToken;
+        }
+        if (c == u'/') {
+            const char32_t next = ReadChar(aStream);
+            // An empty stack means no tag asked for this "/>": it stays a word of text.
+            if (next == u'>' && !FTagsStack.empty()) {
+                return SelfClosedEnd();
+            }
+            StepBack(aStream);
+            // On "/<" the "/" is dropped and the name read below starts with the "<", which
+            // makes it no tag name; otherwise the "/" starts a word.
+            c = next;
+        }
+        if (c != u'<') {
+            StepBack(aStream);
+            if (ReadWord(aStream, TextStop, FKeepWords ? &FName : nullptr)) {
+                FTextToken.SetTokenText(FKeepWords ? std::u16string_view(FName) : u"");
+                return FTextToken;
+            }
+            continue;
+        }
+        if (!ReadWord(aStream, NameStop, &FName)) {
+            ReadChar(aStream); // the character that stopped an empty name is dropped
+        }
+        if (aStream.AtEnd()) {
+            return FEofToken; // an unfinished tag at the end is dropped
+        }
+        if (std::u16string_view(FName).starts_with(u"!--")) {
+            return ReadComment(aStream);
+        }
+        if (!FName.empty() && FName[0] != u'/' && FName[0] != u'?' && !IsLetterOrDigit(FName[0])) {
+            continue; // «<!DOCTYPE html>» and the like come back as text
+        }
+        return ReadTag(aStream);
+    }
+}
+
+const TWebToken& TWebHTMLLex::SelfClosedEnd() {
+    FName.assign(u"/").append(FTagsStack.back());
+    FTagsStack.pop_back();
+    FTagToken.SetTokenText(FName);
+    FTagToken.Attributes().Clear();
+    return FTagToken;
+}
+
+const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream) {
+    FTagToken.SetTokenText(u"!--");
+    TStringList& attributes = FTagToken.Attributes();
+    attributes.Clear();
+    if (std::u16string_view(FName).substr(3).find(u"--") != std::u16string_view::npos) {
+        if (ReadChar(aStream) == u'>') {
+            return FTagToken; // «<!--x-->»: the whole comment was the name
+        }
+        StepBack(aStream);
+    }
+    // The body grows one character at a time until it ends in "-->"; its three leading spaces
+    // can take no part in that, so the first "-->" ahead is where it stops.
+    const std::u16string_view rest = aStream.Text.substr(aStream.Position);
+    const std::size_t close = rest.find(u"-->");
+    const std::size_t length = close == std::u16string_view::npos ? rest.size() : close + 3;
+    std::u16string body;
+    body.reserve(length + 3);
+    body.assign(3, u' ').append(rest.substr(0, length));
+    body.pop_back();
+    aStream.Position += length;
+    attributes.Add(std::move(body));
+    return FTagToken;
+}
+
+const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
+    FTagToken.SetTokenText(FName);
+    FCollector.Clear();
+    for (;;) {
+        SkipSpaces(aStream);
+        if (aStream.AtEnd()) {
+            break;
+        }
+        char32_t c = ReadChar(aStream);
+        if (c == u'>') {
+            break;
+        }
+        if (c == u'/') {
+            if (aStream.AtEnd()) {
+                break;
+            }
+            c = ReadChar(aStream);
+            if (c == u'>') {
+                // Leave the "/>" for the next call, which answers it with the end tag.
+                FTagsStack.push_back(FName);
+                StepBack(aStream);
+                StepBack(aStream);
+                break;
+            }
+        }
+        StepBack(aStream);
+        ReadValue(aStream, AttributeNameStop, FAttributeName);
+        SkipSpaces(aStream);
+        if (aStream.AtEnd()) {
+            break;
+        }
+        c = ReadChar(aStream);
+        if (c == u'>') {
+            break;
+        }
+        if (c != u'=') {
+            StepBack(aStream); // an attribute without "=" is never stored
+            continue;
+        }
+        SkipSpaces(aStream);
+        if (aStream.AtEnd()) {
+            break;
+        }
+        ReadValue(aStream, AttributeValueStop, FAttributeValue);
+        FCollector.Store(FAttributeName, FAttributeValue);
+    }
+    FCollector.MoveTo(FTagToken.Attributes());
+    return FTagToken;
+}
+
+} // namespace ortelan

@@ -1,0 +1,672 @@
+#include "html/uHTMLScanner.h"
+
+#include "util/uEntityTable.h"
+#include "util/uText.h"
+#include "util/uTextUtils.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace ortelan {
+
+namespace {
+
+// The tag names the scanner knows. As the element state, ktNone means that no element is open.
+enum class TTagKind : std::uint8_t {
+    ktNone,
+    // elements: their event fires when they end
+    ktScript,
+    ktTitle,
+    ktApplet,
+    ktBody,
+    ktForm,
+    ktFrameSet,
+    ktHead,
+    ktUl,
+    ktOl,
+    ktMap,
+    ktObject,
+    ktStyle,
+    ktA,
+    ktLi,
+    ktTd,
+    // immediate: their event fires with the start tag
+    ktImg,
+    ktDiv,
+    ktFont,
+    ktFrame,
+    ktIFrame,
+    ktMeta,
+    ktTable,
+    ktTr,
+};
+
+struct TTagName {
+    std::u16string_view Name;
+    TTagKind Kind;
+};
+
+constexpr std::array TagNames{
+    TTagName{u"SCRIPT", TTagKind::ktScript}, TTagName{u"TITLE", TTagKind::ktTitle},
+    TTagName{u"APPLET", TTagKind::ktApplet}, TTagName{u"BODY", TTagKind::ktBody},
+    TTagName{u"FORM", TTagKind::ktForm},     TTagName{u"FRAMESET", TTagKind::ktFrameSet},
+    TTagName{u"HEAD", TTagKind::ktHead},     TTagName{u"UL", TTagKind::ktUl},
+    TTagName{u"OL", TTagKind::ktOl},         TTagName{u"MAP", TTagKind::ktMap},
+    TTagName{u"OBJECT", TTagKind::ktObject}, TTagName{u"STYLE", TTagKind::ktStyle},
+    TTagName{u"A", TTagKind::ktA},           TTagName{u"LI", TTagKind::ktLi},
+    TTagName{u"TD", TTagKind::ktTd},         TTagName{u"IMG", TTagKind::ktImg},
+    TTagName{u"DIV", TTagKind::ktDiv},       TTagName{u"FONT", TTagKind::ktFont},
+    TTagName{u"FRAME", TTagKind::ktFrame},   TTagName{u"IFRAME", TTagKind::ktIFrame},
+    TTagName{u"META", TTagKind::ktMeta},     TTagName{u"TABLE", TTagKind::ktTable},
+    TTagName{u"TR", TTagKind::ktTr},
+};
+
+// Tag names compare with their letters a to z taken as A to Z and nothing else folded.
+TTagKind KindOf(std::u16string_view name) {
+    for (const TTagName& tag : TagNames) {
+        if (SameTextAscii(name, tag.Name)) {
+            return tag.Kind;
+        }
+    }
+    return TTagKind::ktNone;
+}
+
+constexpr bool IsElementKind(TTagKind kind) {
+    return kind >= TTagKind::ktScript && kind <= TTagKind::ktTd;
+}
+
+constexpr bool IsImmediateKind(TTagKind kind) {
+    return kind >= TTagKind::ktImg;
+}
+
+// An item or a cell is closed by the next item or cell and by the end of its list or row, never
+// by its own end tag.
+constexpr bool EndsByItsEndTag(TTagKind kind) {
+    return IsElementKind(kind) && kind != TTagKind::ktLi && kind != TTagKind::ktTd;
+}
+
+template <typename Enum> struct TKeyword {
+    std::u16string_view Word;
+    Enum Value;
+};
+
+using enum TWebHTMLAlign;
+using enum TWebHTMLVAlign;
+using enum TWebHTMLResize;
+using enum TWebHTMLScrolling;
+using enum TWebHTMLFrameBorder;
+using enum TWebHTMLTableFrame;
+using enum TWebHTMLTableRules;
+using enum TWebHTMLScriptLanguage;
+
+constexpr std::array<TKeyword<TWebHTMLAlign>, 8> AlignKeywords{{
+    {u"ABSBOTTOM", haAbsBottom},
+    {u"ABSMIDDLE", haAbsMiddle},
+    {u"BASELINE", haBaseLine},
+    {u"TEXTTOP", haTextTop},
+    {u"RIGHT", haRight},
+    {u"TOP", haTop},
+    {u"MIDDLE", haMiddle},
+    {u"BOTTOM", haBottom},
+}};
+constexpr std::array<TKeyword<TWebHTMLVAlign>, 3> VAlignKeywords{{
+    {u"BOTTOM", vaBottom},
+    {u"CENTER", vaCenter},
+    {u"TOP", vaTop},
+}};
+constexpr std::array<TKeyword<TWebHTMLResize>, 1> ResizeKeywords{{{u"RESIZE", hrResize}}};
+constexpr std::array<TKeyword<TWebHTMLScrolling>, 2> ScrollingKeywords{{
+    {u"YES", hsYes},
+    {u"NO", hsNo},
+}};
+constexpr std::array<TKeyword<TWebHTMLFrameBorder>, 3> FrameBorderKeywords{{
+    {u"NO", fbNo},
+    {u"0", fb0},
+    {u"1", fb1},
+}};
+constexpr std::array<TKeyword<TWebHTMLTableFrame>, 7> TableFrameKeywords{{
+    {u"BELOW", tfBelow},
+    {u"BOX", tfBox},
+    {u"INSIDES", tfInsides},
+    {u"LHS", tfLHS},
+    {u"RHS", tfRHS},
+    {u"VOID", tfVoid},
+    {u"VSIDES", tfVSides},
+}};
+constexpr std::array<TKeyword<TWebHTMLTableRules>, 4> TableRulesKeywords{{
+    {u"COLS", trCols},
+    {u"GROUPS", trGroups},
+    {u"NONE", trNone},
+    {u"ROWS", trRows},
+}};
+constexpr std::array<TKeyword<TWebHTMLScriptLanguage>, 2> ScriptLanguageKeywords{{
+    {u"JSCRIPT", slJScript},
+    {u"VBSCRIPT", slVBScript},
+}};
+
+template <typename Enum, std::size_t N>
+Enum ReadEnum(std::u16string_view value, const std::array<TKeyword<Enum>, N>& keywords,
+              Enum otherwise) {
+    for (const TKeyword<Enum>& keyword : keywords) {
+        if (SameTextAscii(value, keyword.Word)) {
+            return keyword.Value;
+        }
+    }
+    return otherwise;
+}
+
+// A whole decimal number with an optional sign that fits in 32 bits; anything else is 0.
+std::int32_t ReadInt(std::u16string_view value) {
+    const bool negative = value.starts_with(u'-');
+    if (negative || value.starts_with(u'+')) {
+        value.remove_prefix(1);
+    }
+    if (value.empty()) {
+        return 0;
+    }
+    constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t number = 0;
+    for (const char16_t c : value) {
+        if (!IsAsciiDigit(c)) {
+            return 0;
+        }
+        number = number * 10 + (c - u'0');
+        if (number > Limit) {
+            return 0;
+        }
+    }
+    number = negative ? -number : number;
+    return number < Limit ? static_cast<std::int32_t>(number) : 0;
+}
+
+class TAttributeReader {
+public:
+    explicit TAttributeReader(const TStringList& attributes) : FAttributes(attributes) {}
+
+    TText Text(std::u16string_view name) const { return TText(FAttributes.Value(name)); }
+    std::int32_t Int(std::u16string_view name) const { return ReadInt(FAttributes.Value(name)); }
+    // True when the value is the keyword, whatever the case of its letters.
+    bool Keyword(std::u16string_view name, std::u16string_view keyword) const {
+        return SameTextAscii(FAttributes.Value(name), keyword);
+    }
+    // True when a line of the list is the bare word; the lexer stores none such, so these
+    // fields stay false on every page.
+    bool Flag(std::u16string_view word) const { return FAttributes.IndexOfText(word) >= 0; }
+    template <typename Enum, std::size_t N>
+    Enum Choice(std::u16string_view name, const std::array<TKeyword<Enum>, N>& keywords,
+                Enum otherwise) const {
+        return ReadEnum(FAttributes.Value(name), keywords, otherwise);
+    }
+    TWebHTMLAlign Align() const { return Choice(u"ALIGN", AlignKeywords, haLeft); }
+    TWebHTMLVAlign VAlign() const { return Choice(u"VALIGN", VAlignKeywords, vaBaseLine); }
+    TWebHTMLResize Resize() const { return Choice(u"NORESIZE", ResizeKeywords, hrNoResize); }
+    TWebHTMLScrolling Scrolling() const { return Choice(u"SCROLLING", ScrollingKeywords, hsAuto); }
+    TWebHTMLFrameBorder FrameBorder() const {
+        return Choice(u"FRAMEBORDER", FrameBorderKeywords, fbYes);
+    }
+
+private:
+    const TStringList& FAttributes;
+};
+
+TWebImageTag ReadImage(const TAttributeReader& a) {
+    TWebImageTag r;
+    r.SRC = a.Text(u"SRC");
+    r.ALT = a.Text(u"ALT");
+    r.align = a.Align();
+    r.width = a.Int(u"WIDTH");
+    r.height = a.Int(u"HEIGHT");
+    r.border = a.Int(u"BORDER");
+    r.hspace = a.Int(u"HSPACE");
+    r.vspace = a.Int(u"VSPACE");
+    r.usemap = a.Text(u"USEMAP");
+    r.ismap = a.Flag(u"ISMAP");
+    return r;
+}
+
+TWebAppletTag ReadApplet(const TAttributeReader& a) {
+    TWebAppletTag r;
+    r.align = a.Align();
+    r.code = a.Text(u"CODE");
+    r.codebase = a.Text(u"CODEBASE");
+    r.dataFld = a.Text(u"DATAFLD");
+    r.dataSrc = a.Text(u"DATASRC");
+    r.hspace = a.Int(u"HSPACE");
+    r.vspace = a.Int(u"VSPACE");
+    r.id = a.Text(u"ID");
+    r.isTextEdit = a.Flag(u"ISTEXTEDIT");
+    r.name = a.Text(u"NAME");
+    r.src = a.Text(u"SRC");
+    r.title = a.Text(u"TITLE");
+    return r;
+}
+
+TWebFormTag ReadForm(const TAttributeReader& a) {
+    TWebFormTag r;
+    r.action = a.Text(u"ACTION");
+    r.id = a.Text(u"ID");
+    r.method = a.Text(u"METHOD");
+    r.name = a.Text(u"NAME");
+    r.target = a.Text(u"TARGET");
+    r.title = a.Text(u"TITLE");
+    return r;
+}
+
+TWebFrameTag ReadFrame(const TAttributeReader& a) {
+    TWebFrameTag r;
+    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.frameBorder = a.Text(u"FRAMEBORDER");
+    r.height = a.Int(u"HEIGHT");
+    r.id = a.Text(u"ID");
+    r.marginHeight = a.Int(u"MARGINHEIGHT");
+    r.marginWidth = a.Int(u"MARGINWIDTH");
+    r.name = a.Text(u"NAME");
+    r.noResize = a.Resize();
+    r.scrolling = a.Scrolling();
+    r.src = a.Text(u"SRC");
+    return r;
+}
+
+TWebFrameSetTag ReadFrameSet(const TAttributeReader& a) {
+    TWebFrameSetTag r;
+    r.border = a.Int(u"BORDER");
+    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.cols = a.Int(u"COLS");
+    r.frameBorder = a.FrameBorder();
+    r.frameSpacing = a.Int(u"FRAMESPACING");
+    r.id = a.Text(u"ID");
+    r.rows = a.Int(u"ROWS");
+    return r;
+}
+
+TWebIFrameTag ReadIFrame(const TAttributeReader& a) {
+    TWebIFrameTag r;
+    r.align = a.Align();
+    r.border = a.Int(u"BORDER");
+    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.frameBorder = a.FrameBorder();
+    r.frameSpacing = a.Int(u"FRAMESPACING");
+    r.height = a.Int(u"HEIGHT");
+    r.hspace = a.Int(u"HSPACE");
+    r.id = a.Text(u"ID");
+    r.noResize = a.Resize();
+    r.scrolling = a.Scrolling();
+    r.src = a.Text(u"SRC");
+    r.vspace = a.Int(u"VSPACE");
+    r.width = a.Int(u"WIDTH");
+    return r;
+}
+
+TWebObjectTag ReadObject(const TAttributeReader& a) {
+    TWebObjectTag r;
+    r.align = a.Align();
+    r.code = a.Text(u"CODE");
+    r.codebase = a.Text(u"CODEBASE");
+    r.dataFld = a.Text(u"DATAFLD");
+    r.data = a.Text(u"DATA");
+    r.dataSrc = a.Text(u"DATASRC");
+    r.disabled = a.Keyword(u"DISABLED", u"DISABLED");
+    r.height = a.Int(u"HEIGHT");
+    r.id = a.Text(u"ID");
+    r.isTextEdit = a.Flag(u"ISTEXTEDIT");
+    r.name = a.Text(u"NAME");
+    r.title = a.Text(u"TITLE");
+    r.type_ = a.Text(u"TYPE");
+    r.width = a.Int(u"WIDTH");
+    return r;
+}
+
+TWebTableTag ReadTable(const TAttributeReader& a) {
+    TWebTableTag r;
+    r.align = a.Align();
+    r.background = a.Text(u"BACKGROUND");
+    r.bgColor = a.Text(u"BGCOLOR");
+    r.border = a.Int(u"BORDER");
+    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
+    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
+    r.cellPadding = a.Int(u"CELLPADDING");
+    r.cellSpacing = a.Int(u"CELLSPACING");
+    r.cols = a.Int(u"COLS");
+    r.frame = a.Choice(u"FRAME", TableFrameKeywords, tfAbove);
+    r.height = a.Int(u"HEIGHT");
+    r.id = a.Text(u"ID");
+    r.rules = a.Choice(u"RULES", TableRulesKeywords, trAll);
+    r.scrollHeight = a.Int(u"SCROLLHEIGHT");
+    r.scrollLeft = a.Int(u"SCROLLLEFT");
+    r.scrollTop = a.Int(u"SCROLLTOP");
+    r.scrollWidth = a.Int(u"SCROLLWIDTH");
+    r.style = a.Text(u"STYLE");
+    r.title = a.Text(u"TITLE");
+    r.width = a.Int(u"WIDTH");
+    return r;
+}
+
+TWebTrTag ReadTr(const TAttributeReader& a) {
+    TWebTrTag r;
+    r.align = a.Align();
+    r.bgColor = a.Text(u"BGCOLOR");
+    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
+    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
+    r.style = a.Text(u"STYLE");
+    r.title = a.Text(u"TITLE");
+    r.valign = a.VAlign();
+    return r;
+}
+
+TWebTdTag ReadTd(const TAttributeReader& a) {
+    TWebTdTag r;
+    r.align = a.Align();
+    r.background = a.Text(u"BACKGROUND");
+    r.bgColor = a.Text(u"BGCOLOR");
+    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
+    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
+    r.colSpan = a.Int(u"COLSPAN");
+    r.height = a.Int(u"HEIGHT");
+    r.id = a.Text(u"ID");
+    r.noWrap = a.Keyword(u"NOWRAP", u"NOWRAP");
+    r.rowSpan = a.Int(u"ROWSPAN");
+    r.style = a.Text(u"STYLE");
+    r.title = a.Text(u"TITLE");
+    r.valign = a.VAlign();
+    r.width = a.Int(u"WIDTH");
+    return r;
+}
+
+template <typename Handler, typename... Args> void Fire(const Handler& handler, Args&&... args) {
+    if (handler) {
+        handler(std::forward<Args>(args)...);
+    }
+}
+
+TPosition Pos(std::size_t offset) {
+    return static_cast<TPosition>(offset);
+}
+
+// One Parse over one joined text. Everything here starts afresh with each Parse.
+class TScanRun {
+public:
+    TScanRun(const TWebHTMLScan& scan, TWebHTMLLex& lex, std::u16string_view text, int& tokensCount)
+        : FScan(scan), FLex(lex), FText(text), FTokensCount(tokensCount) {}
+
+    void Run();
+
+private:
+    void ReportRun();
+    void HandleTag(const TWebTagToken& token, std::size_t end);
+    void OpenElement(TTagKind kind, const TStringList& attributes, std::size_t end);
+    void FireElement(const TStringList& attributes, TPosition end);
+    void FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end);
+    std::u16string_view CasedName(std::u16string_view name);
+    // The raw source between the open element's start tag and the tag that closes it.
+    std::u16string_view Content() const {
+        return FText.substr(FContentStart, FTokenStart - FContentStart);
+    }
+
+    const TWebHTMLScan& FScan;
+    TWebHTMLLex& FLex;
+    const std::u16string_view FText;
+    int& FTokensCount;
+
+    std::size_t FRunStart = 0;
+    std::size_t FTokenStart = 0;
+    TTagKind FElement = TTagKind::ktNone;
+    std::size_t FElementStart = 0;
+    std::size_t FContentStart = 0;
+    TText FLinkURL;
+    TText FLinkTarget;
+    TWebHTMLScriptLanguage FLanguage = slJavaScript;
+    TWebImageTag FImage;
+    TWebAppletTag FApplet;
+    TWebFormTag FForm;
+    TWebFrameTag FFrame;
+    TWebFrameSetTag FFrameSet;
+    TWebIFrameTag FIFrame;
+    TWebObjectTag FObject;
+    TWebTableTag FTable;
+    TWebTrTag FTr;
+    TWebTdTag FTd;
+    std::u16string FCasedName;
+};
+
+void TScanRun::Run() {
+    TWebMemoryStream stream{FText, 0};
+    // Whitespace at the very start of the page belongs to nothing.
+    TWebHTMLLex::SkipSpaces(stream);
+    FRunStart = FTokenStart = stream.Position;
+    bool previousIsText = false;
+    for (;;) {
+        const TWebToken& token = FLex.GetToken(stream);
+        const TWebTokenType type = token.TokenType();
+        if (type == TWebTokenType::ttEOF) {
+            return; // text after the last tag is never reported
+        }
+        const bool isText = type == TWebTokenType::ttTEXT;
+        if (previousIsText && !isText) {
+            ReportRun();
+        }
+        if (isText && !previousIsText) {
+            FRunStart = FTokenStart;
+        }
+        if (type == TWebTokenType::ttTAG) {
+            HandleTag(static_cast<const TWebTagToken&>(token), stream.Position);
+        } else if (!isText) {
+            ++FTokensCount;
+        }
+        FTokenStart = stream.Position;
+        previousIsText = isText;
+    }
+}
+
+// A run is reported as it stands in the source, real whitespace and skipped markup included,
+// with its 1-based start.
+void TScanRun::ReportRun() {
+    const std::u16string_view source = FText.substr(FRunStart, FTokenStart - FRunStart);
+    ++FTokensCount;
+    if (!FScan.OnTextEvent) {
+        return;
+    }
+    const TPosition start = Pos(FRunStart + 1);
+    const TPosition end = Pos(FTokenStart);
+    if (!FScan.ReplaceSpecialChars() || source.find(u'&') == std::u16string_view::npos) {
+        FScan.OnTextEvent(source, start, end);
+        return;
+    }
+    const std::u16string decoded = ReplaceNamedEntities(source, ScannerEntityRowCount);
+    FScan.OnTextEvent(decoded, start, end);
+}
+
+std::u16string_view TScanRun::CasedName(std::u16string_view name) {
+    switch (FScan.TagCharCase()) {
+    case TEditCharCase::ecUpperCase:
+        FCasedName = UpperAsciiCopy(name);
+        return FCasedName;
+    case TEditCharCase::ecLowerCase:
+        FCasedName = LowerAsciiCopy(name);
+        return FCasedName;
+    case TEditCharCase::ecNormal:
+        break;
+    }
+    return name;
+}
+
+void TScanRun::HandleTag(const TWebTagToken& token, std::size_t end) {
+    const std::u16string_view name = token.TokenText();
+    const TStringList& attributes = token.Attributes();
+    const std::u16string_view cased = CasedName(name);
+    const TPosition start = Pos(FTokenStart);
+    const TPosition stop = Pos(end);
+    ++FTokensCount;
+    Fire(FScan.OnTagEvent, cased, attributes, start, stop);
+    if (name.empty()) {
+        return;
+    }
+    const bool isEnd = name.front() == u'/';
+    const TTagKind kind = KindOf(isEnd ? name.substr(1) : name);
+    const bool endsItem =
+        isEnd ? (kind == TTagKind::ktOl || kind == TTagKind::ktUl) : kind == TTagKind::ktLi;
+    if (FElement == TTagKind::ktLi && endsItem) {
+        Fire(FScan.OnLiTagEvent, Content(), attributes, Pos(FElementStart), stop);
+    }
+    const bool endsCell =
+        isEnd ? (kind == TTagKind::ktTd || kind == TTagKind::ktTr) : kind == TTagKind::ktTd;
+    if (FElement == TTagKind::ktTd && endsCell) {
+        Fire(FScan.OnTdTagEvent, Content(), FTd, attributes, Pos(FElementStart), stop);
+    }
+    if (isEnd) {
+        Fire(FScan.OnEndTagEvent, cased, start, stop);
+        if (kind == FElement && EndsByItsEndTag(kind)) {
+            FireElement(attributes, stop);
+        }
+        // Any end tag ends the open element, its own or not.
+        FElement = TTagKind::ktNone;
+        return;
+    }
+    Fire(FScan.OnStartTagEvent, cased, attributes, start, stop);
+    if (IsElementKind(kind)) {
+        OpenElement(kind, attributes, end);
+    } else if (IsImmediateKind(kind)) {
+        FireImmediate(kind, attributes, stop);
+    }
+}
+
+// A start tag of an element replaces whatever element was open.
+void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::size_t end) {
+    FElement = kind;
+    FElementStart = FTokenStart;
+    FContentStart = end;
+    const TAttributeReader read(attributes);
+    switch (kind) {
+    case TTagKind::ktScript:
+        FLanguage = read.Choice(u"LANGUAGE", ScriptLanguageKeywords, slJavaScript);
+        break;
+    case TTagKind::ktApplet:
+        FApplet = ReadApplet(read);
+        break;
+    case TTagKind::ktForm:
+        FForm = ReadForm(read);
+        break;
+    case TTagKind::ktFrameSet:
+        FFrameSet = ReadFrameSet(read);
+        break;
+    case TTagKind::ktObject:
+        FObject = ReadObject(read);
+        break;
+    case TTagKind::ktA:
+        FLinkURL = read.Text(u"HREF");
+        FLinkTarget = read.Text(u"TARGET");
+        break;
+    case TTagKind::ktTd:
+        FTd = ReadTd(read);
+        break;
+    default:
+        break;
+    }
+}
+
+void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
+    const std::u16string_view content = Content();
+    const TPosition start = Pos(FElementStart);
+    switch (FElement) {
+    case TTagKind::ktScript:
+        Fire(FScan.OnScriptTagEvent, content, FLanguage, attributes, start, end);
+        break;
+    case TTagKind::ktTitle:
+        Fire(FScan.OnTitleTagEvent, content, start, end);
+        break;
+    case TTagKind::ktApplet:
+        Fire(FScan.OnAppletTagEvent, content, FApplet, attributes, start, end);
+        break;
+    case TTagKind::ktBody:
+        Fire(FScan.OnBodyTagEvent, content, start, end);
+        break;
+    case TTagKind::ktForm:
+        Fire(FScan.OnFormTagEvent, content, FForm, attributes, start, end);
+        break;
+    case TTagKind::ktFrameSet:
+        Fire(FScan.OnFrameSetTagEvent, content, FFrameSet, attributes, start, end);
+        break;
+    case TTagKind::ktHead:
+        Fire(FScan.OnHeadTagEvent, content, start, end);
+        break;
+    case TTagKind::ktUl:
+        Fire(FScan.OnUlTagEvent, content, attributes, start, end);
+        break;
+    case TTagKind::ktOl:
+        Fire(FScan.OnOlTagEvent, content, attributes, start, end);
+        break;
+    case TTagKind::ktMap:
+        Fire(FScan.OnMapTagEvent, content, attributes, start, end);
+        break;
+    case TTagKind::ktObject:
+        Fire(FScan.OnObjectTagEvent, content, FObject, attributes, start, end);
+        break;
+    case TTagKind::ktStyle:
+        Fire(FScan.OnStyleTagEvent, content, attributes, start, end);
+        break;
+    case TTagKind::ktA:
+        // A link reports the position of its "</a>", not of its start tag.
+        Fire(FScan.OnLinkTagEvent, FLinkURL, FLinkTarget, content, Pos(FTokenStart), end);
+        break;
+    default:
+        break;
+    }
+}
+
+void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end) {
+    const TAttributeReader read(attributes);
+    const TPosition start = Pos(FTokenStart);
+    switch (kind) {
+    case TTagKind::ktImg:
+        FImage = ReadImage(read);
+        Fire(FScan.OnImageTagEvent, FImage, attributes, start, end);
+        break;
+    case TTagKind::ktDiv:
+        Fire(FScan.OnDivTagEvent, attributes, start);
+        break;
+    case TTagKind::ktFont:
+        Fire(FScan.OnFontTagEvent, attributes, start);
+        break;
+    case TTagKind::ktFrame:
+        FFrame = ReadFrame(read);
+        Fire(FScan.OnFrameTagEvent, FFrame, attributes, start, end);
+        break;
+    case TTagKind::ktIFrame:
+        FIFrame = ReadIFrame(read);
+        Fire(FScan.OnIFrameTagEvent, FIFrame, attributes, start);
+        break;
+    case TTagKind::ktMeta:
+        Fire(FScan.OnMetaTagEvent, attributes, start, end);
+        break;
+    case TTagKind::ktTable:
+        FTable = ReadTable(read);
+        Fire(FScan.OnTableTagEvent, FTable, attributes, start);
+        break;
+    case TTagKind::ktTr:
+        FTr = ReadTr(read);
+        Fire(FScan.OnTrTagEvent, FTr, attributes, start);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool TWebHTMLScan::Parse() {
+    const std::u16string text = FHTML.Text();
+    FTokensCount = 0;
+    FLex.Reset();
+    const void* const sender = this;
+    Fire(OnBeforeParse, sender);
+    if (!text.empty()) {
+        TScanRun(*this, FLex, text, FTokensCount).Run();
+    }
+    Fire(OnAfterParse, sender);
+    return !text.empty();
+}
+
+} // namespace ortelan

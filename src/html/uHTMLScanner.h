@@ -1,0 +1,52 @@
+#pragma once
+// Turns one HTML page into events: every run of text and every tag in document order, and for
+// a fixed set of tag names the tag-specific events, some at once with a record read from the
+// tag's attributes, some when the element ends, with the raw source between its tags.
+
+#include "html/uHTMLEvents.h"
+#include "html/uHTMLLexer.h"
+#include "util/uStringList.h"
+
+namespace ortelan {
+
+// The 29 event properties come from TWebScanEvents: `scan.OnTagEvent = ...`, and
+// `static_cast<TWebScanEvents&>(scan) = {}` detaches them all. The notify events get the
+// scanner's address as Sender.
+class TWebHTMLScan : public TWebScanEvents {
+public:
+    TWebHTMLScan() = default;
+    TWebHTMLScan(const TWebHTMLScan&) = delete;
+    TWebHTMLScan& operator=(const TWebHTMLScan&) = delete;
+
+    // The page, one entry per line.
+    const TStringList& HTML() const { return FHTML; }
+    void SetHTML(const TStringList& lines) { FHTML = lines; }
+    void SetHTML(TStringList&& lines) { FHTML = std::move(lines); }
+
+    // Decode the named character references of text runs ("&amp;" and the Latin-1 names up to
+    // "ucirc"); true after construction. Positions still refer to the undecoded source.
+    bool ReplaceSpecialChars() const { return FReplaceSpecialChars; }
+    void SetReplaceSpecialChars(bool value) { FReplaceSpecialChars = value; }
+
+    // How tag names are cased in OnTagEvent, OnStartTagEvent and OnEndTagEvent.
+    TEditCharCase TagCharCase() const { return FTagCharCase; }
+    void SetTagCharCase(TEditCharCase value) { FTagCharCase = value; }
+
+    // Scans HTML and fires the events; returns whether the joined text was non-empty. A handler
+    // may throw: the exception leaves Parse at once, OnAfterParse does not fire, and the scanner
+    // can parse again.
+    bool Parse();
+
+    // The tokens the last Parse kept: its tags plus one per reported text run (counted so far,
+    // when a handler ended it).
+    int TokensCount() const { return FTokensCount; }
+
+private:
+    TStringList FHTML;
+    bool FReplaceSpecialChars = true;
+    TEditCharCase FTagCharCase = TEditCharCase::ecNormal;
+    TWebHTMLLex FLex{false};
+    int FTokensCount = 0;
+};
+
+} // namespace ortelan
