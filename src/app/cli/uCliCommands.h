@@ -19,6 +19,7 @@ constexpr int ExitFailed = 2;
 int RunFetch(TCommandArgs args, std::ostream& out, std::ostream& err);
 // scan [--replace-special-chars] [--tag-char-case normal|upper|lower] FILE: the HTML scanner's
 // events for a page file, one JSON object per event.
+int RunParse(TCommandArgs args, std::ostream& out, std::ostream& err);
 int RunScan(TCommandArgs args, std::ostream& out, std::ostream& err);
 int RunSearch(TCommandArgs args, std::ostream& out, std::ostream& err);
 int RunShops(TCommandArgs args, std::ostream& out, std::ostream& err);

@@ -22,6 +22,10 @@ struct TCommand {
 constexpr std::array Commands{
     TCommand{"help", "help                       this text", RunHelp},
     TCommand{"fetch", "fetch URL                  load one page and print its lines", RunFetch},
+    TCommand{"parse",
+             "parse --shop ID [--pass content|pagelist] FILE...\n"
+             "                             a shop's page parser over page files, as JSON Lines",
+             RunParse},
     TCommand{"scan",
              "scan [--replace-special-chars] [--tag-char-case normal|upper|lower] FILE\n"
              "                             the HTML scanner's events for a page, as JSON Lines",

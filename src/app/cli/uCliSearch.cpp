@@ -3,7 +3,7 @@
 // cancels the search as the cancel button does.
 
 #include "app/cli/uCliCommands.h"
-#include "app/cli/uCliJson.h"
+#include "app/cli/uCliItemJson.h"
 #include "core/uSearchControl.h"
 #include "plugins/uShopRegistry.h"
 #include "util/uText.h"
@@ -20,23 +20,6 @@ namespace {
 constexpr int ExitInterrupted = 130;
 constexpr auto PumpInterval = std::chrono::milliseconds(50);
 
-std::string ItemJson(const TShopItem& item) {
-    return TJsonObject()
-        .Add("Name", item.Name)
-        .Add("Price", CurrencyToFixed4(item.Price))
-        .Add("Discount", CurrencyToFixed4(item.Discount))
-        .Add("CurrencyKind", CurrencyKindName(item.CurrencyKind))
-        .Add("CurrencyName", item.CurrencyName())
-        .Add("ProducerName", item.ProducerName)
-        .Add("Scale", item.Scale)
-        .Add("ShopName", item.ShopName)
-        .Add("ShopURL", item.ShopURL)
-        .Add("ShopNumber", item.ShopNumber)
-        .Add("URL", item.URL)
-        .AddBool("IsAvailable", item.IsAvailable)
-        .Str();
-}
-
 // Prints JSON lines as offers arrive, or collects them for one aligned table at the end.
 class TResultPrinter : public TComponent, public IShopItemsView {
 public:
@@ -44,7 +27,7 @@ public:
 
     void AppendItemToView(const TShopItem& AItem) override {
         if (FJson) {
-            FOut << ItemJson(AItem) << '\n';
+            FOut << ItemJson(AItem).Str() << '\n';
             return;
         }
         FRows.push_back({AItem.ShopName, AItem.ShopNumber, AItem.Name, PriceText(AItem),
