@@ -32,7 +32,7 @@ TSearchThread::TSearchThread(TPlugin& APlugin, std::u16string_view ASearchText,
                              IMainThreadDispatcher& ADispatcher, TSearchSettings ASettings)
     : FPlugin(APlugin), FSearchText(APlugin.PrepareSearchText(ASearchText)),
       FDispatcher(ADispatcher), FSettings(std::move(ASettings)),
-      FPageLoader(std::make_unique<TPageLoader>(FSettings.Loader)),
+      FPageLoader(std::make_unique<TPageLoader>(AbortableLoaderSettings())),
       FPageListParser(std::make_unique<TPageListParser>()),
       FContentParser(std::make_unique<TContentParser>()) {}
 
@@ -46,7 +46,15 @@ TSearchThread::~TSearchThread() {
     FPageLoader.reset();
 }
 
-void TSearchThread::Start() { FThread = std::thread([this] { Run(); }); }
+TPageLoaderSettings TSearchThread::AbortableLoaderSettings() const {
+    TPageLoaderSettings settings = FSettings.Loader;
+    settings.Aborted = [this] { return Terminated(); };
+    return settings;
+}
+
+void TSearchThread::Start() {
+    FThread = std::thread([this] { Run(); });
+}
 
 void TSearchThread::Cancel() {
     FCanceled = true;
@@ -114,9 +122,8 @@ void TSearchThread::Execute() {
 
     const TStringList pages = FPageListParser->Items();
     for (int i = 0; i < pages.Count(); ++i) {
-        const std::u16string url = FPlugin.SearchTextRequired()
-                                       ? FormatSearchURL(pages[i], FSearchText)
-                                       : pages[i];
+        const std::u16string url =
+            FPlugin.SearchTextRequired() ? FormatSearchURL(pages[i], FSearchText) : pages[i];
         FPageLoader->Execute(url, lines, i < pages.Count() - 1);
         FContentParser->Execute(FPlugin, lines);
         Deliver();

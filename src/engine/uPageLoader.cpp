@@ -88,6 +88,16 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
+// curl's progress callback: a non-zero answer aborts the transfer.
+int AskAborted(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& aborted = *static_cast<const std::function<bool()>*>(userData);
+    try {
+        return aborted() ? 1 : 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
 void ApplyTransferSettings(CURL* handle, const TPageLoaderSettings& settings, char* errorText) {
     SetOption(handle, CURLOPT_NOSIGNAL, 1L);
     SetOption(handle, CURLOPT_ERRORBUFFER, errorText);
@@ -185,6 +195,7 @@ struct TPageRequest::TClient {
     TStringSlist ConnectTo;
     std::size_t MaxBodySize = 0;
     std::array<char, CURL_ERROR_SIZE> ErrorText{};
+    std::function<bool()> Aborted;
 };
 
 TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
@@ -203,6 +214,12 @@ TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
         SetOption(handle, CURLOPT_CONNECT_TO, FHTTP->ConnectTo.get());
     }
     ApplyProxy(handle, ReadSystemProxy(settings.Environment));
+    FHTTP->Aborted = settings.Aborted;
+    if (FHTTP->Aborted) {
+        SetOption(handle, CURLOPT_XFERINFOFUNCTION, &AskAborted);
+        SetOption(handle, CURLOPT_XFERINFODATA, &FHTTP->Aborted);
+        SetOption(handle, CURLOPT_NOPROGRESS, 0L);
+    }
 }
 
 TPageRequest::~TPageRequest() = default;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,9 @@ struct TPageLoaderSettings {
     // Where the proxy variables and the test hooks ORTELAN_CONNECT_TO and ORTELAN_CA_BUNDLE are
     // read, once per session.
     TEnvironmentLookup Environment = ProcessEnvironment();
+    // Asked while a transfer waits or runs (at least once a second); true stops it with an
+    // error, so cancelling a search never waits for a slow server.
+    std::function<bool()> Aborted;
 };
 
 // A page could not be loaded: unreachable, timed out, refused by TLS, an error status, too

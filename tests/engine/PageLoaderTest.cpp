@@ -3,6 +3,7 @@
 #include "support/uLocalServer.h"
 #include "util/uText.h"
 
+#include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -264,6 +265,22 @@ TEST_F(PageLoaderTest, StalledServerFailsAfterTheReadTimeOut) {
         TPageLoader loader(settings);
         TStringList lines;
         EXPECT_THAT(LoadError(loader, URL(path), lines, false), HasSubstr("Timeout"));
+    }
+}
+
+TEST_F(PageLoaderTest, AbortStopsAStalledTransferLongBeforeTheReadTimeOut) {
+    TPageLoaderSettings settings = SettingsWith();
+    settings.ReadTimeout = std::chrono::seconds(60);
+    std::atomic<int> asked{0};
+    // Lets the transfer start, then asks it to stop, as a cancelled search does.
+    settings.Aborted = [&asked] { return ++asked > 3; };
+    for (const std::string_view path : {"/stall/headers", "/stall/body"}) {
+        SCOPED_TRACE(path);
+        asked = 0;
+        TPageLoader loader(settings);
+        TStringList lines;
+        EXPECT_THAT(LoadError(loader, URL(path), lines, false), HasSubstr(std::string(path)));
+        EXPECT_EQ(lines.Count(), 0);
     }
 }
 
