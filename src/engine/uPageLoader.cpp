@@ -133,6 +133,20 @@ void ApplyCertificateStore(CURL* handle, const TEnvironmentLookup& environment) 
     SetOption(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
 }
 
+// ORTELAN_READ_TIMEOUT (whole seconds, above zero) lets tests and the demo make a stalled shop
+// fail quickly; anything else keeps the configured time-out.
+void ApplyReadTimeoutHook(CURL* handle, const TEnvironmentLookup& environment) {
+    const std::optional<std::string> value = environment("ORTELAN_READ_TIMEOUT");
+    if (!value || value->empty() || value->size() > 6 ||
+        value->find_first_not_of("0123456789") != std::string::npos) {
+        return;
+    }
+    const long seconds = std::stol(*value);
+    if (seconds > 0) {
+        SetOption(handle, CURLOPT_LOW_SPEED_TIME, seconds);
+    }
+}
+
 TStringSlist ReadConnectTo(const TEnvironmentLookup& environment) {
     TStringSlist list;
     const std::optional<std::string> value = environment("ORTELAN_CONNECT_TO");
@@ -208,6 +222,7 @@ TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
     CURL* handle = FHTTP->Handle.get();
     FHTTP->MaxBodySize = settings.MaxBodySize;
     ApplyTransferSettings(handle, settings, FHTTP->ErrorText.data());
+    ApplyReadTimeoutHook(handle, settings.Environment);
     ApplyCertificateStore(handle, settings.Environment);
     FHTTP->ConnectTo = ReadConnectTo(settings.Environment);
     if (FHTTP->ConnectTo) {

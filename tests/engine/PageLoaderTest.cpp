@@ -268,6 +268,26 @@ TEST_F(PageLoaderTest, StalledServerFailsAfterTheReadTimeOut) {
     }
 }
 
+TEST_F(PageLoaderTest, ReadTimeOutHookShortensOnlyWithAValidNumber) {
+    // A long configured time-out that the hook replaces; an invalid value leaves it, which the
+    // abort check (after a few seconds' worth of calls) then shows.
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"1", true}, {"0", false}, {"-1", false}, {"1s", false}, {"", false}};
+    for (const auto& [value, timesOut] : cases) {
+        SCOPED_TRACE(value);
+        TPageLoaderSettings settings = SettingsWith({{"ORTELAN_READ_TIMEOUT", value}});
+        settings.ReadTimeout = std::chrono::seconds(60);
+        const auto started = std::chrono::steady_clock::now();
+        settings.Aborted = [started] {
+            return std::chrono::steady_clock::now() - started > std::chrono::seconds(4);
+        };
+        TPageLoader loader(settings);
+        TStringList lines;
+        const std::string error = LoadError(loader, URL("/stall/body"), lines, false);
+        EXPECT_EQ(error.find("Timeout") != std::string::npos, timesOut) << error;
+    }
+}
+
 TEST_F(PageLoaderTest, AbortStopsAStalledTransferLongBeforeTheReadTimeOut) {
     TPageLoaderSettings settings = SettingsWith();
     settings.ReadTimeout = std::chrono::seconds(60);
