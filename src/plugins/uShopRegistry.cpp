@@ -2,6 +2,7 @@
 
 #include "plugins/uplgCKModelcars.h"
 #include "plugins/uplgModelissimo.h"
+#include "plugins/uplgSattlerCollecting.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ struct TShopClass {
 // Creation order of the window's start-up; a shop not built yet is simply absent.
 constexpr std::array ShopClasses{
     TShopClass{"Modelissimo", Make<TModelissimoPlugin>},
+    TShopClass{"SattlerCollecting", Make<TSattlerPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
 };
 
