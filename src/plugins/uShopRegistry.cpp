@@ -1,6 +1,8 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgModelissimo.h"
+#include "plugins/uplgSattlerCollecting.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -21,6 +23,8 @@ struct TShopClass {
 
 // Creation order of the window's start-up; a shop not built yet is simply absent.
 constexpr std::array ShopClasses{
+    TShopClass{"Modelissimo", Make<TModelissimoPlugin>},
+    TShopClass{"SattlerCollecting", Make<TSattlerPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
 };
 
