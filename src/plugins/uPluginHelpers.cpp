@@ -56,3 +56,43 @@ std::u16string PriceText(TCurrency APrice) {
 }
 
 } // namespace ortelan::plugin
+
+namespace ortelan::plugin {
+
+std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo) {
+    std::u16string result(AText);
+    for (char16_t& c : result) {
+        if (c == AFrom) {
+            c = ATo;
+        }
+    }
+    return result;
+}
+
+int IntegerOr(std::u16string_view AText, int ADefault) {
+    const bool negative = !AText.empty() && AText.front() == u'-';
+    if (!AText.empty() && (AText.front() == u'-' || AText.front() == u'+')) {
+        AText.remove_prefix(1);
+    }
+    if (AText.empty()) {
+        return ADefault;
+    }
+    // Counted past the largest int so that one more digit is seen as too large.
+    constexpr long long Limit = 2147483648LL;
+    long long value = 0;
+    for (const char16_t c : AText) {
+        if (!IsAsciiDigit(c)) {
+            return ADefault;
+        }
+        value = value * 10 + (c - u'0');
+        if (value > Limit) {
+            return ADefault;
+        }
+    }
+    if (negative) {
+        return static_cast<int>(-value);
+    }
+    return value < Limit ? static_cast<int>(value) : ADefault;
+}
+
+} // namespace ortelan::plugin

@@ -42,3 +42,14 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage);
 std::u16string PriceText(TCurrency APrice);
 
 } // namespace ortelan::plugin
+
+namespace ortelan::plugin {
+
+// AText with every AFrom written as ATo.
+std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo);
+
+// The decimal integer AText spells (an optional sign, then digits only, within 32 bits);
+// ADefault for any other text.
+int IntegerOr(std::u16string_view AText, int ADefault);
+
+} // namespace ortelan::plugin
