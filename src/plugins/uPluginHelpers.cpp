@@ -84,3 +84,21 @@ std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage) {
 }
 
 } // namespace ortelan::plugin
+
+namespace ortelan::plugin {
+
+std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo) {
+    std::u16string result(AText);
+    for (char16_t& c : result) {
+        if (c == AFrom) {
+            c = ATo;
+        }
+    }
+    return result;
+}
+
+int IntegerOr(std::u16string_view AText, int ADefault) {
+    return ReadInteger(AText).value_or(ADefault);
+}
+
+} // namespace ortelan::plugin

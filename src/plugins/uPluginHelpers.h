@@ -51,4 +51,12 @@ std::optional<std::int32_t> ReadInteger(std::u16string_view AText);
 // percent-encoded as URLEncodeAnsi does (a character the code page lacks is sent as "?").
 std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage);
 
+
+// AText with every AFrom written as ATo.
+std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo);
+
+// The decimal integer AText spells (an optional sign, then digits only, within 32 bits);
+// ADefault for any other text.
+int IntegerOr(std::u16string_view AText, int ADefault);
+
 } // namespace ortelan::plugin

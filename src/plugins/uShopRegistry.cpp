@@ -3,6 +3,7 @@
 #include "plugins/uplgCKModelcars.h"
 #include "plugins/uplgModelissimo.h"
 #include "plugins/uplgSattlerCollecting.h"
+#include "plugins/uplgTacot.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ constexpr std::array ShopClasses{
     TShopClass{"Modelissimo", Make<TModelissimoPlugin>},
     TShopClass{"SattlerCollecting", Make<TSattlerPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
+    TShopClass{"Tacot", Make<TTacotPlugin>},
 };
 
 bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {
