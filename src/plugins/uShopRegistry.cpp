@@ -1,6 +1,7 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgFoxtoys.h"
 #include "plugins/uplgModelCarsHeritage.h"
 #include "util/uText.h"
 
@@ -24,6 +25,7 @@ struct TShopClass {
 constexpr std::array ShopClasses{
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
     TShopClass{"ModelCarsHeritage", Make<TMCHeritagePlugin>},
+    TShopClass{"Foxtoys", Make<TFoxtoysPlugin>},
 };
 
 bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {
