@@ -102,3 +102,20 @@ int IntegerOr(std::u16string_view AText, int ADefault) {
 }
 
 } // namespace ortelan::plugin
+
+namespace ortelan::plugin {
+
+std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
+                          std::u16string_view ATo) {
+    std::u16string result;
+    std::size_t from = 0;
+    for (std::size_t at = AText.find(AFrom); !AFrom.empty() && at != std::u16string_view::npos;
+         at = AText.find(AFrom, from)) {
+        result.append(AText.substr(from, at - from)).append(ATo);
+        from = at + AFrom.size();
+    }
+    result.append(AText.substr(from));
+    return result;
+}
+
+} // namespace ortelan::plugin

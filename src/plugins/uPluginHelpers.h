@@ -60,3 +60,31 @@ std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo)
 int IntegerOr(std::u16string_view AText, int ADefault);
 
 } // namespace ortelan::plugin
+
+namespace ortelan::plugin {
+
+// The states a recogniser has already entered for the current offer: a small set over an
+// enumeration of at most 16 values.
+template <typename TState> class TStateSet {
+public:
+    void Include(TState AState) { FBits |= Bit(AState); }
+    void Exclude(TState AState) { FBits &= static_cast<std::uint16_t>(~Bit(AState)); }
+    bool Has(TState AState) const { return (FBits & Bit(AState)) != 0; }
+    // Holds AState but not ANot: how the recognisers test the progress through an offer.
+    bool HasBut(TState AState, TState ANot) const { return Has(AState) && !Has(ANot); }
+    bool Empty() const { return FBits == 0; }
+    bool IsExactly(TState AState) const { return FBits == Bit(AState); }
+    void Clear() { FBits = 0; }
+
+private:
+    static std::uint16_t Bit(TState AState) {
+        return static_cast<std::uint16_t>(1u << static_cast<unsigned>(AState));
+    }
+    std::uint16_t FBits = 0;
+};
+
+// Every occurrence of AFrom (not empty) replaced by ATo, left to right, without rescanning.
+std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
+                          std::u16string_view ATo);
+
+} // namespace ortelan::plugin

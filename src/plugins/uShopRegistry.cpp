@@ -1,6 +1,8 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgFoxtoys.h"
+#include "plugins/uplgModelCarsHeritage.h"
 #include "plugins/uplgModelissimo.h"
 #include "plugins/uplgSattlerCollecting.h"
 #include "plugins/uplgTacot.h"
@@ -27,6 +29,8 @@ constexpr std::array ShopClasses{
     TShopClass{"Modelissimo", Make<TModelissimoPlugin>},
     TShopClass{"SattlerCollecting", Make<TSattlerPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
+    TShopClass{"ModelCarsHeritage", Make<TMCHeritagePlugin>},
+    TShopClass{"Foxtoys", Make<TFoxtoysPlugin>},
     TShopClass{"Tacot", Make<TTacotPlugin>},
 };
 
