@@ -51,7 +51,8 @@ public:
     TStandInShops& operator=(const TStandInShops&) = delete;
 
     // What is served for exactly this host and target (path and query as sent, escapes
-    // included); anything else answers 404.
+    // included); anything else answers 404. A target holding "*" is a pattern ("*" stands for
+    // any run of characters), tried in the order set and only when no exact target matches.
     void SetPage(std::string_view host, std::string_view target, TStandInPage page);
     void SetPage(std::string_view host, std::string_view target, std::string body);
     // The page's bytes read from a file.
@@ -83,6 +84,7 @@ private:
     TLocalServer FHttps;
     mutable std::mutex FMutex;
     std::map<std::string, TStandInPage, std::less<>> FPages;
+    std::vector<std::pair<std::string, TStandInPage>> FPatterns;
     std::vector<TReceivedRequest> FRequests;
     TGate FStallGate;
 };

@@ -1,0 +1,34 @@
+#pragma once
+// The stand-in shops' pages as one table: which fixture page each shop serves at which address.
+// The offline demo and the end-to-end suite over all shops serve the same table, so what the
+// demo shows is what the suite checks.
+
+#include "support/uStandInShops.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ortelan::test {
+
+struct TStandInSite {
+    std::string Host;
+    std::string Target; // exact, or a pattern with "*" (the first result page for any phrase)
+    std::string Shop;   // the fixture folder, which is also the shop's ID in lower case
+    std::string File;
+};
+
+// Reads "HOST TARGET SHOP/FILE" lines separated by tabs; blank lines and lines starting with
+// "#" are skipped. Throws std::runtime_error naming the line for anything else.
+std::vector<TStandInSite> ReadStandInSites(const std::filesystem::path& path);
+
+// tests/fixtures/standin-sites.tsv.
+std::filesystem::path StandInSitesPath();
+
+// Every host of the table, once each, in the table's order.
+std::vector<std::string> StandInHosts(const std::vector<TStandInSite>& sites);
+
+// Serves every page of the table from the fixtures folder.
+void ServeStandInSites(TStandInShops& shops, const std::vector<TStandInSite>& sites);
+
+} // namespace ortelan::test
