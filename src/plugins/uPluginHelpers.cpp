@@ -55,4 +55,74 @@ std::u16string PriceText(TCurrency APrice) {
     return CurrencyToText(APrice);
 }
 
+std::int32_t DecimalOr(std::u16string_view AText, std::int32_t ADefault) {
+    const bool negative = !AText.empty() && AText.front() == u'-';
+    if (!AText.empty() && (AText.front() == u'-' || AText.front() == u'+')) {
+        AText.remove_prefix(1);
+    }
+    if (AText.empty()) {
+        return ADefault;
+    }
+    // One more than the largest value, so that the smallest negative value fits too.
+    constexpr std::int64_t Limit = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (const char16_t c : AText) {
+        if (!IsAsciiDigit(c)) {
+            return ADefault;
+        }
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > Limit) {
+            return ADefault;
+        }
+    }
+    if (!negative && magnitude == Limit) {
+        return ADefault;
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+                        std::u16string_view AValue) {
+    const std::u16string_view value = Attributes.Value(AName);
+    return !value.empty() && SameTextAscii(Trim(value), AValue);
+}
+
+namespace {
+
+// The href names its own scheme ("http:", "https:", "mailto:", ...): letters first, then
+// letters, digits, "+", "-" or "." up to a ":".
+bool HasScheme(std::u16string_view AHref) {
+    const auto isLetter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (AHref.empty() || !isLetter(AHref.front())) {
+        return false;
+    }
+    for (const char16_t c : AHref.substr(1)) {
+        if (c == u':') {
+            return true;
+        }
+        if (!isLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.') {
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref) {
+    if (HasScheme(AHref)) {
+        return std::u16string(AHref);
+    }
+    if (AHref.starts_with(u"//")) {
+        const std::size_t colon = ASiteAddress.find(u':');
+        return std::u16string(ASiteAddress.substr(0, colon + 1)) + std::u16string(AHref);
+    }
+    if (AHref.starts_with(u'/')) {
+        return std::u16string(ASiteAddress) + std::u16string(AHref);
+    }
+    return std::u16string(ASiteAddress) + u"/" + std::u16string(AHref);
+}
+
 } // namespace ortelan::plugin

@@ -6,6 +6,7 @@
 #include "util/uCurrency.h"
 #include "util/uStringList.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,19 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage);
 
 // A price as the value table stores it (the program's own number format).
 std::u16string PriceText(TCurrency APrice);
+
+// AText read as a decimal integer (an optional sign, then digits only) in the signed 32-bit
+// range; ADefault for anything else, an empty text included.
+std::int32_t DecimalOr(std::u16string_view AText, std::int32_t ADefault);
+
+// The attribute is present and its value, trimmed, equals AValue ignoring ASCII letter case.
+bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+                        std::u16string_view AValue);
+
+// A link from one of the shop's pages made loadable: an address with a scheme of its own stays
+// as it is; one relative to the site ("/path", "path", "?query", "//host/path")
+// is resolved against ASiteAddress (scheme and host, no trailing slash), taking the site's
+// root as the base, where the shops' result pages live.
+std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref);
 
 } // namespace ortelan::plugin

@@ -1,6 +1,7 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgModelCarWorld.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ struct TShopClass {
 
 // Creation order of the window's start-up; a shop not built yet is simply absent.
 constexpr std::array ShopClasses{
+    TShopClass{"ModelCarWorld", Make<TMCWPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
 };
 
