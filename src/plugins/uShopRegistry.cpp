@@ -1,6 +1,7 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgCarmodelItNew.h"
 #include "plugins/uplgModelCarWorld.h"
 #include "util/uText.h"
 
@@ -23,6 +24,7 @@ struct TShopClass {
 // Creation order of the window's start-up; a shop not built yet is simply absent.
 constexpr std::array ShopClasses{
     TShopClass{"ModelCarWorld", Make<TMCWPlugin>},
+    TShopClass{"CarmodelItNew", Make<TCarmodelNewPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
 };
 
