@@ -16,10 +16,12 @@ TEST(CarmodelItNewEndToEnd, SearchReadsEveryResultPage) {
     const std::string search =
         "/?keyword=ferrari+f40&nuOb=&scale=all&order=0&resultsPerPage=10008&action=FREE";
     TStandInShops shops({host});
-    shops.SetPageFromFile(host, search, FixturePath("carmodel", "search-page1.html"));
+    shops.SetPageFromFile(host, search, FixturePath("carmodelitnew", "search-page1.html"));
     // The first page links its further pages relative to the site.
-    shops.SetPageFromFile(host, search + "&page=2", FixturePath("carmodel", "search-page2.html"));
-    shops.SetPageFromFile(host, search + "&page=3", FixturePath("carmodel", "search-page3.html"));
+    shops.SetPageFromFile(host, search + "&page=2",
+                          FixturePath("carmodelitnew", "search-page2.html"));
+    shops.SetPageFromFile(host, search + "&page=3",
+                          FixturePath("carmodelitnew", "search-page3.html"));
 
     TCarmodelNewPlugin plugin;
     TSearchSettings settings;

@@ -33,7 +33,7 @@ TEST(CarmodelItNew, ShopDescription) {
 
 TEST(CarmodelItNew, FirstResultPage) {
     TCarmodelNewPlugin plugin;
-    const TStringList page = FixtureLines("carmodel", "search-page1.html");
+    const TStringList page = FixtureLines("carmodelitnew", "search-page1.html");
     // The shop's navigation links are relative to its site; the "next" link repeats page 2.
     EXPECT_EQ(ParsePageList(plugin, page), (TStringList{Search + u"&page=2", Search + u"&page=3"}));
     ExpectItems(ParseContent(plugin, page),
@@ -51,7 +51,7 @@ TEST(CarmodelItNew, FirstResultPage) {
 TEST(CarmodelItNew, FurtherResultPages) {
     TCarmodelNewPlugin plugin;
     // A product without a link yields nothing; one without a colour gets no title.
-    ExpectItems(ParseContent(plugin, FixtureLines("carmodel", "search-page2.html")),
+    ExpectItems(ParseContent(plugin, FixtureLines("carmodelitnew", "search-page2.html")),
                 {
                     {u"2601", u"Ferrari F40 1987 red", u"Bburago", u"1:24", "24.9", "",
                      Site + u"/bburago-ferrari-f40-p2601.html"},
@@ -59,7 +59,7 @@ TEST(CarmodelItNew, FurtherResultPages) {
                      Site + u"/hotwheels-ferrari-f40-p4321.html"},
                 },
                 plugin);
-    ExpectItems(ParseContent(plugin, FixtureLines("carmodel", "search-page3.html")),
+    ExpectItems(ParseContent(plugin, FixtureLines("carmodelitnew", "search-page3.html")),
                 {{u"1122", u"Ferrari F40 Rally Sanremo rosso", u"IXO", u"1:43", "29.5", "5.5",
                   Site + u"/ixo-ferrari-f40-p1122.html"}},
                 plugin);
