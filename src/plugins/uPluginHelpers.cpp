@@ -83,10 +83,6 @@ std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage) {
     return URLEncodeAnsi(RecodeToAnsi(AText, ACodePage));
 }
 
-} // namespace ortelan::plugin
-
-namespace ortelan::plugin {
-
 std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo) {
     std::u16string result(AText);
     for (char16_t& c : result) {
@@ -101,10 +97,6 @@ int IntegerOr(std::u16string_view AText, int ADefault) {
     return ReadInteger(AText).value_or(ADefault);
 }
 
-} // namespace ortelan::plugin
-
-namespace ortelan::plugin {
-
 std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
                           std::u16string_view ATo) {
     std::u16string result;
@@ -116,6 +108,50 @@ std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
     }
     result.append(AText.substr(from));
     return result;
+}
+
+bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+                        std::u16string_view AValue) {
+    const std::u16string_view value = Attributes.Value(AName);
+    return !value.empty() && SameTextAscii(Trim(value), AValue);
+}
+
+namespace {
+
+// The href names its own scheme ("http:", "https:", "mailto:", ...): letters first, then
+// letters, digits, "+", "-" or "." up to a ":".
+bool HasScheme(std::u16string_view AHref) {
+    const auto isLetter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (AHref.empty() || !isLetter(AHref.front())) {
+        return false;
+    }
+    for (const char16_t c : AHref.substr(1)) {
+        if (c == u':') {
+            return true;
+        }
+        if (!isLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.') {
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref) {
+    if (HasScheme(AHref)) {
+        return std::u16string(AHref);
+    }
+    if (AHref.starts_with(u"//")) {
+        const std::size_t colon = ASiteAddress.find(u':');
+        return std::u16string(ASiteAddress.substr(0, colon + 1)) + std::u16string(AHref);
+    }
+    if (AHref.starts_with(u'/')) {
+        return std::u16string(ASiteAddress) + std::u16string(AHref);
+    }
+    return std::u16string(ASiteAddress) + u"/" + std::u16string(AHref);
 }
 
 } // namespace ortelan::plugin

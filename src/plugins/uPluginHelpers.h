@@ -51,17 +51,12 @@ std::optional<std::int32_t> ReadInteger(std::u16string_view AText);
 // percent-encoded as URLEncodeAnsi does (a character the code page lacks is sent as "?").
 std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage);
 
-
 // AText with every AFrom written as ATo.
 std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo);
 
 // The decimal integer AText spells (an optional sign, then digits only, within 32 bits);
 // ADefault for any other text.
 int IntegerOr(std::u16string_view AText, int ADefault);
-
-} // namespace ortelan::plugin
-
-namespace ortelan::plugin {
 
 // The states a recogniser has already entered for the current offer: a small set over an
 // enumeration of at most 16 values.
@@ -86,5 +81,15 @@ private:
 // Every occurrence of AFrom (not empty) replaced by ATo, left to right, without rescanning.
 std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
                           std::u16string_view ATo);
+
+// The attribute is present and its value, trimmed, equals AValue ignoring ASCII letter case.
+bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+                        std::u16string_view AValue);
+
+// A link from one of the shop's pages made loadable: an address with a scheme of its own stays
+// as it is; one relative to the site ("/path", "path", "?query", "//host/path")
+// is resolved against ASiteAddress (scheme and host, no trailing slash), taking the site's
+// root as the base, where the shops' result pages live.
+std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref);
 
 } // namespace ortelan::plugin

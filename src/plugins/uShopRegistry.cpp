@@ -1,7 +1,9 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgCarmodelItNew.h"
 #include "plugins/uplgFoxtoys.h"
+#include "plugins/uplgModelCarWorld.h"
 #include "plugins/uplgModelCarsHeritage.h"
 #include "plugins/uplgModelissimo.h"
 #include "plugins/uplgSattlerCollecting.h"
@@ -27,7 +29,9 @@ struct TShopClass {
 // Creation order of the window's start-up; a shop not built yet is simply absent.
 constexpr std::array ShopClasses{
     TShopClass{"Modelissimo", Make<TModelissimoPlugin>},
+    TShopClass{"ModelCarWorld", Make<TMCWPlugin>},
     TShopClass{"SattlerCollecting", Make<TSattlerPlugin>},
+    TShopClass{"CarmodelItNew", Make<TCarmodelNewPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
     TShopClass{"ModelCarsHeritage", Make<TMCHeritagePlugin>},
     TShopClass{"Foxtoys", Make<TFoxtoysPlugin>},
