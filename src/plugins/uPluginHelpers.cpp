@@ -55,4 +55,14 @@ std::u16string PriceText(TCurrency APrice) {
     return CurrencyToText(APrice);
 }
 
+std::u16string SpacesToPlus(std::u16string_view AText) {
+    std::u16string text(AText);
+    for (char16_t& c : text) {
+        if (c == u' ') {
+            c = u'+';
+        }
+    }
+    return text;
+}
+
 } // namespace ortelan::plugin

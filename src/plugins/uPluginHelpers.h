@@ -6,6 +6,7 @@
 #include "util/uCurrency.h"
 #include "util/uStringList.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,24 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage);
 
 // A price as the value table stores it (the program's own number format).
 std::u16string PriceText(TCurrency APrice);
+
+// Every " " becomes "+": how the shops want the words of a phrase joined in their addresses.
+std::u16string SpacesToPlus(std::u16string_view AText);
+
+// A set of a recogniser's states, such as the states already seen for the current offer.
+// TEnum is an enumeration with at most 32 members.
+template <typename TEnum> class TPositionSet {
+public:
+    void Include(TEnum APosition) { FBits |= Bit(APosition); }
+    bool Has(TEnum APosition) const { return (FBits & Bit(APosition)) != 0; }
+    bool Empty() const { return FBits == 0; }
+    void Clear() { FBits = 0; }
+
+private:
+    static std::uint32_t Bit(TEnum APosition) {
+        return std::uint32_t{1} << static_cast<unsigned>(APosition);
+    }
+    std::uint32_t FBits = 0;
+};
 
 } // namespace ortelan::plugin

@@ -1,6 +1,7 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgRitmonexx.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ struct TShopClass {
 // Creation order of the window's start-up; a shop not built yet is simply absent.
 constexpr std::array ShopClasses{
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
+    TShopClass{"Ritmonexx", Make<TRitmonexxPlugin>},
 };
 
 bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {
