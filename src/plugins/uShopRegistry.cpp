@@ -1,6 +1,7 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgMiniKoleso.h"
 #include "plugins/uplgRitmonexx.h"
 #include "util/uText.h"
 
@@ -24,6 +25,7 @@ struct TShopClass {
 constexpr std::array ShopClasses{
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
     TShopClass{"Ritmonexx", Make<TRitmonexxPlugin>},
+    TShopClass{"MiniKoleso", Make<TMiniKolesoPlugin>},
 };
 
 bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {
