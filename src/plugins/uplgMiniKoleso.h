@@ -1,7 +1,6 @@
 #pragma once
-// Mini-Koleso: a Russian shop with prices in roubles; Windows-1251 pages. Its results list
-// the offers in stock first, so the search stops after the first page that shows one that is
-// not available.
+// Mini-Koleso: a Russian shop with prices in roubles; Windows-1251 pages. The search of this
+// shop stops after the first page that shows an offer not available.
 
 #include "plugins/uEngineDiecast.h"
 #include "plugins/uPluginHelpers.h"
