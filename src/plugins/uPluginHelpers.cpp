@@ -154,4 +154,8 @@ std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AH
     return std::u16string(ASiteAddress) + u"/" + std::u16string(AHref);
 }
 
+std::u16string SpacesToPlus(std::u16string_view AText) {
+    return Replaced(AText, u' ', u'+');
+}
+
 } // namespace ortelan::plugin

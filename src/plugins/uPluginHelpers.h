@@ -59,11 +59,11 @@ std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo)
 int IntegerOr(std::u16string_view AText, int ADefault);
 
 // The states a recogniser has already entered for the current offer: a small set over an
-// enumeration of at most 16 values.
+// enumeration of at most 32 values.
 template <typename TState> class TStateSet {
 public:
     void Include(TState AState) { FBits |= Bit(AState); }
-    void Exclude(TState AState) { FBits &= static_cast<std::uint16_t>(~Bit(AState)); }
+    void Exclude(TState AState) { FBits &= ~Bit(AState); }
     bool Has(TState AState) const { return (FBits & Bit(AState)) != 0; }
     // Holds AState but not ANot: how the recognisers test the progress through an offer.
     bool HasBut(TState AState, TState ANot) const { return Has(AState) && !Has(ANot); }
@@ -72,10 +72,10 @@ public:
     void Clear() { FBits = 0; }
 
 private:
-    static std::uint16_t Bit(TState AState) {
-        return static_cast<std::uint16_t>(1u << static_cast<unsigned>(AState));
+    static std::uint32_t Bit(TState AState) {
+        return std::uint32_t{1} << static_cast<unsigned>(AState);
     }
-    std::uint16_t FBits = 0;
+    std::uint32_t FBits = 0;
 };
 
 // Every occurrence of AFrom (not empty) replaced by ATo, left to right, without rescanning.
@@ -91,5 +91,8 @@ bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName
 // is resolved against ASiteAddress (scheme and host, no trailing slash), taking the site's
 // root as the base, where the shops' result pages live.
 std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref);
+
+// Every " " becomes "+": how the shops want the words of a phrase joined in their addresses.
+std::u16string SpacesToPlus(std::u16string_view AText);
 
 } // namespace ortelan::plugin

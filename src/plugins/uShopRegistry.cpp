@@ -3,9 +3,11 @@
 #include "plugins/uplgCKModelcars.h"
 #include "plugins/uplgCarmodelItNew.h"
 #include "plugins/uplgFoxtoys.h"
+#include "plugins/uplgMiniKoleso.h"
 #include "plugins/uplgModelCarWorld.h"
 #include "plugins/uplgModelCarsHeritage.h"
 #include "plugins/uplgModelissimo.h"
+#include "plugins/uplgRitmonexx.h"
 #include "plugins/uplgSattlerCollecting.h"
 #include "plugins/uplgTacot.h"
 #include "util/uText.h"
@@ -33,9 +35,11 @@ constexpr std::array ShopClasses{
     TShopClass{"SattlerCollecting", Make<TSattlerPlugin>},
     TShopClass{"CarmodelItNew", Make<TCarmodelNewPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
+    TShopClass{"Ritmonexx", Make<TRitmonexxPlugin>},
     TShopClass{"ModelCarsHeritage", Make<TMCHeritagePlugin>},
     TShopClass{"Foxtoys", Make<TFoxtoysPlugin>},
     TShopClass{"Tacot", Make<TTacotPlugin>},
+    TShopClass{"MiniKoleso", Make<TMiniKolesoPlugin>},
 };
 
 bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {

@@ -52,16 +52,6 @@ std::u16string_view LinkParameter(std::u16string_view AURL, std::u16string_view 
     return value.substr(0, value.find(u'&'));
 }
 
-std::u16string SpacesToPlus(std::u16string_view AText) {
-    std::u16string text(AText);
-    for (char16_t& c : text) {
-        if (c == u' ') {
-            c = u'+';
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 std::u16string CollapseSpaces(std::u16string_view AText) {
