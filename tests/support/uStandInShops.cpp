@@ -22,7 +22,8 @@ std::vector<std::string> CertificateNames(const std::vector<std::string>& hostNa
     return names;
 }
 
-// "*" in a pattern stands for any run of characters; everything else matches itself.
+} // namespace
+
 bool MatchesPattern(std::string_view text, std::string_view pattern) {
     std::size_t t = 0;
     std::size_t p = 0;
@@ -47,8 +48,6 @@ bool MatchesPattern(std::string_view text, std::string_view pattern) {
     }
     return p == pattern.size();
 }
-
-} // namespace
 
 TStandInShops::TStandInShops(const std::vector<std::string>& hostNames)
     : FHostNames(hostNames), FCertificates(CertificateNames(hostNames)),

@@ -41,6 +41,9 @@ struct TStandInPage {
     std::function<void()> BeforeAnswer;
 };
 
+// "*" in a pattern stands for any run of characters; everything else matches itself.
+bool MatchesPattern(std::string_view text, std::string_view pattern);
+
 class TStandInShops {
 public:
     // Serves the given host names (certificates are made for them); starts at once.

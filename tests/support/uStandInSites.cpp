@@ -67,6 +67,22 @@ std::vector<std::string> StandInHosts(const std::vector<TStandInSite>& sites) {
     return hosts;
 }
 
+const TStandInSite* FindStandInSite(const std::vector<TStandInSite>& sites, std::string_view host,
+                                    std::string_view target) {
+    for (const TStandInSite& site : sites) {
+        if (site.Host == host && site.Target == target) {
+            return &site;
+        }
+    }
+    for (const TStandInSite& site : sites) {
+        if (site.Host == host && site.Target.find('*') != std::string::npos &&
+            MatchesPattern(target, site.Target)) {
+            return &site;
+        }
+    }
+    return nullptr;
+}
+
 void ServeStandInSites(TStandInShops& shops, const std::vector<TStandInSite>& sites) {
     for (const TStandInSite& site : sites) {
         shops.SetPageFromFile(site.Host, site.Target, FixturePath(site.Shop, site.File));

@@ -28,6 +28,11 @@ std::filesystem::path StandInSitesPath();
 // Every host of the table, once each, in the table's order.
 std::vector<std::string> StandInHosts(const std::vector<TStandInSite>& sites);
 
+// The entry the stand-ins answer a request with, as they choose it: an exact target first, then
+// the first pattern that matches; nullptr when none does.
+const TStandInSite* FindStandInSite(const std::vector<TStandInSite>& sites, std::string_view host,
+                                    std::string_view target);
+
 // Serves every page of the table from the fixtures folder.
 void ServeStandInSites(TStandInShops& shops, const std::vector<TStandInSite>& sites);
 
