@@ -115,8 +115,7 @@ void TSearchControl::ProcessResults(TShopItems& AItems, const TShopItemsViews& A
 
 void TSearchControl::SearchThreadTerminate(TSearchThread& Sender) {
     const bool canceled = Sender.Canceled();
-    // A page cut off by the cancel is not the shop's failure.
-    if (Sender.Failed() && !canceled) {
+    if (Sender.Failed()) {
         FFailedShops.push_back(
             {FPluginIndex, Sender.Plugin().ResourceName(), Sender.ErrorMessage()});
     }

@@ -32,7 +32,7 @@ TSearchThread::TSearchThread(TPlugin& APlugin, std::u16string_view ASearchText,
                              IMainThreadDispatcher& ADispatcher, TSearchSettings ASettings)
     : FPlugin(APlugin), FSearchText(APlugin.PrepareSearchText(ASearchText)),
       FDispatcher(ADispatcher), FSettings(std::move(ASettings)),
-      FPageLoader(std::make_unique<TPageLoader>(AbortableLoaderSettings())),
+      FPageLoader(std::make_unique<TPageLoader>(FSettings.Loader)),
       FPageListParser(std::make_unique<TPageListParser>()),
       FContentParser(std::make_unique<TContentParser>()) {}
 
@@ -46,15 +46,7 @@ TSearchThread::~TSearchThread() {
     FPageLoader.reset();
 }
 
-TPageLoaderSettings TSearchThread::AbortableLoaderSettings() const {
-    TPageLoaderSettings settings = FSettings.Loader;
-    settings.Aborted = [this] { return Terminated(); };
-    return settings;
-}
-
-void TSearchThread::Start() {
-    FThread = std::thread([this] { Run(); });
-}
+void TSearchThread::Start() { FThread = std::thread([this] { Run(); }); }
 
 void TSearchThread::Cancel() {
     FCanceled = true;
@@ -122,8 +114,9 @@ void TSearchThread::Execute() {
 
     const TStringList pages = FPageListParser->Items();
     for (int i = 0; i < pages.Count(); ++i) {
-        const std::u16string url =
-            FPlugin.SearchTextRequired() ? FormatSearchURL(pages[i], FSearchText) : pages[i];
+        const std::u16string url = FPlugin.SearchTextRequired()
+                                       ? FormatSearchURL(pages[i], FSearchText)
+                                       : pages[i];
         FPageLoader->Execute(url, lines, i < pages.Count() - 1);
         FContentParser->Execute(FPlugin, lines);
         Deliver();

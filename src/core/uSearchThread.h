@@ -62,8 +62,6 @@ public:
 private:
     void Run();
     void Execute();
-    // The loader settings with a check that stops a transfer once the thread is asked to end.
-    TPageLoaderSettings AbortableLoaderSettings() const;
     void Deliver();
     bool Terminated() const { return FTerminated.load(); }
     bool StopsAfterThisPage() const;

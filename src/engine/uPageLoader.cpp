@@ -88,16 +88,6 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
-// curl's progress callback: a non-zero answer aborts the transfer.
-int AskAborted(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto& aborted = *static_cast<const std::function<bool()>*>(userData);
-    try {
-        return aborted() ? 1 : 0;
-    } catch (...) {
-        return 1;
-    }
-}
-
 void ApplyTransferSettings(CURL* handle, const TPageLoaderSettings& settings, char* errorText) {
     SetOption(handle, CURLOPT_NOSIGNAL, 1L);
     SetOption(handle, CURLOPT_ERRORBUFFER, errorText);
@@ -133,17 +123,9 @@ void ApplyCertificateStore(CURL* handle, const TEnvironmentLookup& environment) 
     SetOption(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
 }
 
-// ORTELAN_READ_TIMEOUT (whole seconds, above zero) lets tests and the demo make a stalled shop
-// fail quickly; anything else keeps the configured time-out.
 void ApplyReadTimeoutHook(CURL* handle, const TEnvironmentLookup& environment) {
-    const std::optional<std::string> value = environment("ORTELAN_READ_TIMEOUT");
-    if (!value || value->empty() || value->size() > 6 ||
-        value->find_first_not_of("0123456789") != std::string::npos) {
-        return;
-    }
-    const long seconds = std::stol(*value);
-    if (seconds > 0) {
-        SetOption(handle, CURLOPT_LOW_SPEED_TIME, seconds);
+    if (const std::optional<std::chrono::seconds> timeout = ReadTimeoutOverride(environment)) {
+        SetOption(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeout->count()));
     }
 }
 
@@ -209,7 +191,6 @@ struct TPageRequest::TClient {
     TStringSlist ConnectTo;
     std::size_t MaxBodySize = 0;
     std::array<char, CURL_ERROR_SIZE> ErrorText{};
-    std::function<bool()> Aborted;
 };
 
 TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
@@ -229,12 +210,6 @@ TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
         SetOption(handle, CURLOPT_CONNECT_TO, FHTTP->ConnectTo.get());
     }
     ApplyProxy(handle, ReadSystemProxy(settings.Environment));
-    FHTTP->Aborted = settings.Aborted;
-    if (FHTTP->Aborted) {
-        SetOption(handle, CURLOPT_XFERINFOFUNCTION, &AskAborted);
-        SetOption(handle, CURLOPT_XFERINFODATA, &FHTTP->Aborted);
-        SetOption(handle, CURLOPT_NOPROGRESS, 0L);
-    }
 }
 
 TPageRequest::~TPageRequest() = default;
@@ -265,6 +240,19 @@ void TPageRequest::Get(std::u16string_view AURL, std::string& ABuffer) {
         throw EPageLoadError("Cannot load " + url + ": the server answered with HTTP status " +
                              std::to_string(status));
     }
+}
+
+std::optional<std::chrono::seconds> ReadTimeoutOverride(const TEnvironmentLookup& environment) {
+    const std::optional<std::string> value = environment("ORTELAN_READ_TIMEOUT");
+    if (!value || value->empty() || value->size() > 6 ||
+        value->find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::chrono::seconds seconds(std::stol(*value));
+    if (seconds.count() == 0) {
+        return std::nullopt;
+    }
+    return seconds;
 }
 
 TPageLoader::TPageLoader(TPageLoaderSettings settings) : FSettings(std::move(settings)) {}

@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,10 +28,11 @@ struct TPageLoaderSettings {
     // Where the proxy variables and the test hooks ORTELAN_CONNECT_TO and ORTELAN_CA_BUNDLE are
     // read, once per session.
     TEnvironmentLookup Environment = ProcessEnvironment();
-    // Asked while a transfer waits or runs (at least once a second); true stops it with an
-    // error, so cancelling a search never waits for a slow server.
-    std::function<bool()> Aborted;
 };
+
+// ORTELAN_READ_TIMEOUT: whole seconds above zero that replace the read time-out, so tests and
+// the demo can make a stalled shop fail quickly; nothing for any other value.
+std::optional<std::chrono::seconds> ReadTimeoutOverride(const TEnvironmentLookup& environment);
 
 // A page could not be loaded: unreachable, timed out, refused by TLS, an error status, too
 // large. The message names the address; it never holds the proxy password.

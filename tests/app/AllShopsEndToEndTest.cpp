@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace ortelan::test {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(AllShops, FailingAndStallingShopsAreReportedAndTheOthersStillFound) {
 }
 
 TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
-    // The search is held on Foxtoys' first result page until the interrupt has been sent.
+    // Foxtoys' first result page is held until the interrupt has been taken.
     TGate reached;
     TGate release;
     TStandInPage held;
@@ -162,15 +163,21 @@ TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
     TChildProcess child(Command("porsche"), Environment());
     ASSERT_TRUE(reached.WaitFor(std::chrono::seconds(30)));
     child.Signal(SIGINT);
-    const TProcessResult result = child.Wait();
+    // The cancel waits for the page being loaded, as the cancel button does; the page is let go
+    // once the command has surely taken the interrupt (it looks every 50 ms).
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     release.Open();
+    const TProcessResult result = child.Wait();
 
     EXPECT_EQ(result.ExitStatus, 130);
     EXPECT_THAT(Lines(result.Err).back(), HasSubstr("Поиск прерван"));
     const std::map<std::string, int> counts = CountPerShop(Lines(result.Out));
     EXPECT_TRUE(counts.contains("CK-MODELCARS.DE"));
-    EXPECT_FALSE(counts.contains("FOXTOYS.CZ"));
-    // The shops after Foxtoys in the list were never asked.
+    EXPECT_TRUE(counts.contains("FOXTOYS.CZ"));
+    // Neither Foxtoys' second page nor any shop after it in the list was asked.
+    EXPECT_THAT(Shops.RequestedURLs(),
+                ::testing::Not(::testing::Contains(
+                    "http://www.foxtoys.cz/inshop/scripts/price_list.asp?Page=2&Search=porsche")));
     const std::vector<std::string> asked{"www.carmodel.it", "www.ck-modelcars.de",
                                          "www.foxtoys.cz"};
     for (const TReceivedRequest& request : Shops.Requests()) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace ortelan::test {
 namespace {
@@ -99,13 +100,17 @@ TEST_F(CliSearch, InterruptCancelsTheSearchMidway) {
     TChildProcess child(SearchCommand({"--shop", "CKModelcars", "porsche 911"}), Environment());
     ASSERT_TRUE(secondPageAsked.WaitFor(std::chrono::seconds(20)));
     child.Signal(SIGINT);
-    const TProcessResult result = child.Wait();
+    // The cancel waits for the page being loaded, as the cancel button does; the page is let go
+    // once the command has surely taken the interrupt (it looks every 50 ms).
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     release.Open();
+    const TProcessResult result = child.Wait();
 
     EXPECT_EQ(result.ExitStatus, 130);
     EXPECT_THAT(result.Err, HasSubstr("Поиск прерван"));
-    // The offers of the first page were shown before the interrupt; the third page never asked.
+    // The offers of the pages loaded are shown; the third page was never asked.
     EXPECT_THAT(result.Out, HasSubstr("400061"));
+    EXPECT_THAT(result.Out, HasSubstr("430065"));
     EXPECT_THAT(Shops.RequestedURLs(),
                 Not(::testing::Contains(Site + List + "s-3/?s=porsche+911")));
 }

@@ -3,7 +3,6 @@
 #include "support/uLocalServer.h"
 #include "util/uText.h"
 
-#include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -268,40 +267,33 @@ TEST_F(PageLoaderTest, StalledServerFailsAfterTheReadTimeOut) {
     }
 }
 
-TEST_F(PageLoaderTest, ReadTimeOutHookShortensOnlyWithAValidNumber) {
-    // A long configured time-out that the hook replaces; an invalid value leaves it, which the
-    // abort check (after a few seconds' worth of calls) then shows.
-    const std::vector<std::pair<std::string, bool>> cases{
-        {"1", true}, {"0", false}, {"-1", false}, {"1s", false}, {"", false}};
-    for (const auto& [value, timesOut] : cases) {
-        SCOPED_TRACE(value);
-        TPageLoaderSettings settings = SettingsWith({{"ORTELAN_READ_TIMEOUT", value}});
-        settings.ReadTimeout = std::chrono::seconds(60);
-        const auto started = std::chrono::steady_clock::now();
-        settings.Aborted = [started] {
-            return std::chrono::steady_clock::now() - started > std::chrono::seconds(4);
-        };
-        TPageLoader loader(settings);
-        TStringList lines;
-        const std::string error = LoadError(loader, URL("/stall/body"), lines, false);
-        EXPECT_EQ(error.find("Timeout") != std::string::npos, timesOut) << error;
+TEST(PageLoaderReadTimeOutHook, OnlyWholeSecondsAboveZeroReplaceTheTimeOut) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases{
+        {"1", 1},
+        {"45", 45},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"1s", std::nullopt},
+        {" 2", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::nullopt}};
+    for (const auto& [value, seconds] : cases) {
+        const std::optional<std::chrono::seconds> timeout =
+            ReadTimeoutOverride(test::EnvironmentOf({{"ORTELAN_READ_TIMEOUT", value}}));
+        EXPECT_EQ(timeout.has_value(), seconds.has_value()) << value;
+        if (timeout && seconds) {
+            EXPECT_EQ(timeout->count(), *seconds) << value;
+        }
     }
+    EXPECT_FALSE(ReadTimeoutOverride(test::EnvironmentOf({})));
 }
 
-TEST_F(PageLoaderTest, AbortStopsAStalledTransferLongBeforeTheReadTimeOut) {
-    TPageLoaderSettings settings = SettingsWith();
-    settings.ReadTimeout = std::chrono::seconds(60);
-    std::atomic<int> asked{0};
-    // Lets the transfer start, then asks it to stop, as a cancelled search does.
-    settings.Aborted = [&asked] { return ++asked > 3; };
-    for (const std::string_view path : {"/stall/headers", "/stall/body"}) {
-        SCOPED_TRACE(path);
-        asked = 0;
-        TPageLoader loader(settings);
-        TStringList lines;
-        EXPECT_THAT(LoadError(loader, URL(path), lines, false), HasSubstr(std::string(path)));
-        EXPECT_EQ(lines.Count(), 0);
-    }
+TEST_F(PageLoaderTest, ReadTimeOutHookReplacesTheConfiguredTimeOut) {
+    TPageLoaderSettings settings = SettingsWith({{"ORTELAN_READ_TIMEOUT", "1"}});
+    settings.ReadTimeout = std::chrono::seconds(600);
+    TPageLoader loader(settings);
+    TStringList lines;
+    EXPECT_THAT(LoadError(loader, URL("/stall/body"), lines, false), HasSubstr("Timeout"));
 }
 
 TEST_F(PageLoaderTest, BodiesAreDecodedFromTheBytesAsSent) {
