@@ -256,15 +256,18 @@ QWidget* TfmMain::CreateMainPanel() {
 QWidget* TfmMain::CreateSearchBar() {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("Panel1"));
-    bar->setFixedSize(SearchBarSize);
+    // A font wider than the form's widens the bar to the left, so the caption is never cut.
+    const int captionWidth = QFontMetrics(font()).horizontalAdvance(SearchPhraseCaption);
+    const int widening = std::max(0, captionWidth - SearchPhraseLabelRect.width());
+    bar->setFixedSize(SearchBarSize + QSize(widening, 0));
 
     auto* label = new QLabel(SearchPhraseCaption, bar);
-    label->setGeometry(SearchPhraseLabelRect);
+    label->setGeometry(SearchPhraseLabelRect.adjusted(0, 0, widening, 0));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     FedSearch = new TButtonEdit(bar);
     FedSearch->setObjectName(QStringLiteral("edSearch"));
-    FedSearch->setGeometry(SearchEditRect);
+    FedSearch->setGeometry(SearchEditRect.translated(widening, 0));
     FedSearch->setFont(WindowFont(SearchFontPixelSize, true));
     FedSearch->AddButton(CancelButtonCaption, CancelButtonHint, CancelButtonWidth);
     FedSearch->SetButtonVisible(CancelButtonIndex, false);
@@ -272,7 +275,7 @@ QWidget* TfmMain::CreateSearchBar() {
 
     FbuSearch = new QPushButton(SearchButtonCaption, bar);
     FbuSearch->setObjectName(QStringLiteral("buSearch"));
-    FbuSearch->setGeometry(SearchButtonRect);
+    FbuSearch->setGeometry(SearchButtonRect.translated(widening, 0));
     FbuSearch->setDefault(true);
 
     connect(FbuSearch, &QPushButton::clicked, this, &TfmMain::buSearchClick);

@@ -88,7 +88,9 @@ QSize TResultsHeaderView::sectionSizeFromContents(int ALogicalIndex) const {
 void TResultsHeaderView::paintSection(QPainter* APainter, const QRect& ARect,
                                       int ALogicalIndex) const {
     const int buttonWidth = std::min(FilterButtonWidth, ARect.width());
+    APainter->save(); // the base class leaves its clip behind
     QHeaderView::paintSection(APainter, ARect.adjusted(0, 0, -buttonWidth, 0), ALogicalIndex);
+    APainter->restore();
 
     QStyleOptionHeader button;
     initStyleOption(&button);
