@@ -9,9 +9,15 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default
 
+# Opens the window; without a display (no DISPLAY or WAYLAND_DISPLAY) it runs under Xvfb, so
+# `timeout 10 make run` is a headless smoke check.
 run: build
-	build/default/src/app/ortelan-cli --help
-	build/default/src/app/ortelan-cli shops
+	@if [ -n "$${DISPLAY:-}" ] || [ -n "$${WAYLAND_DISPLAY:-}" ]; then \
+		build/default/src/app/ortelan; \
+	else \
+		echo "No display: running under Xvfb (Ctrl-C ends it)"; \
+		xvfb-run -a build/default/src/app/ortelan; \
+	fi
 
 test: build
 	ctest --preset default

@@ -233,6 +233,8 @@ THeaderStyle TResultsModel::HeaderStyle(int AColumn) const {
 // ---- TResultsFilterModel ----
 
 TResultsFilterModel::TResultsFilterModel(QObject* AParent) : QSortFilterProxyModel(AParent) {
+    // Texts sort as the user's language orders them, letter case aside.
+    FCollator.setCaseSensitivity(Qt::CaseInsensitive);
     setSortRole(SortRole);
     setFilterRole(FilterRole);
     setDynamicSortFilter(true);
@@ -312,8 +314,7 @@ bool TResultsFilterModel::lessThan(const QModelIndex& ALeft, const QModelIndex& 
     if (ALeft.column() == clnPrice) {
         return left.toLongLong() < right.toLongLong();
     }
-    return QString::localeAwareCompare(left.toString().toCaseFolded(),
-                                       right.toString().toCaseFolded()) < 0;
+    return FCollator.compare(left.toString(), right.toString()) < 0;
 }
 
 QStringList TResultsFilterModel::FilterValues(int AColumn) const {

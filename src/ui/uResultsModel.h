@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QCollator>
 #include <QFont>
 #include <QLocale>
 #include <QSortFilterProxyModel>
@@ -128,6 +129,7 @@ private:
     void FiltersChanged();
 
     std::map<int, QString> FFilters; // column -> the value its rows must show
+    QCollator FCollator;
 };
 
 } // namespace ortelan

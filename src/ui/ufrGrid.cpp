@@ -61,8 +61,12 @@ TLinkTextLayout LayoutLinkText(const QRect& ACell, const QFontMetrics& AMetrics,
                                const QString& AText) {
     const int available = std::max(0, ACell.width() - 2 * CellTextMargin);
     TLinkTextLayout layout;
-    layout.Text = AMetrics.elidedText(AText, Qt::ElideRight, available);
-    const int width = layout.Text.isEmpty() ? 0 : AMetrics.horizontalAdvance(layout.Text);
+    layout.Text = AText;
+    int width = AText.isEmpty() ? 0 : AMetrics.horizontalAdvance(AText);
+    if (width > available) { // shortened only when it does not fit: shaping text is not cheap
+        layout.Text = AMetrics.elidedText(AText, Qt::ElideRight, available);
+        width = layout.Text.isEmpty() ? 0 : AMetrics.horizontalAdvance(layout.Text);
+    }
     const int height = AMetrics.height();
     const int top = ACell.y() + (ACell.height() - height) / 2;
     layout.Rect = QRect(ACell.x() + CellTextMargin, top, width, height);
@@ -184,10 +188,17 @@ void TResultsDelegate::initStyleOption(QStyleOptionViewItem* AOption,
                                        const QModelIndex& AIndex) const {
     QStyledItemDelegate::initStyleOption(AOption, AIndex);
     AOption->state &= ~QStyle::State_HasFocus;
-    // Selected rows keep the highlight colours when the grid loses the focus.
+    // Selected rows keep the highlight colours when the grid loses the focus. Only selected
+    // cells need it, and a palette copied for every cell would slow down painting.
+    if (!AOption->state.testFlag(QStyle::State_Selected)) {
+        return;
+    }
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
-        AOption->palette.setBrush(QPalette::Inactive, role,
-                                  AOption->palette.brush(QPalette::Active, role));
+        if (AOption->palette.brush(QPalette::Inactive, role) !=
+            AOption->palette.brush(QPalette::Active, role)) {
+            AOption->palette.setBrush(QPalette::Inactive, role,
+                                      AOption->palette.brush(QPalette::Active, role));
+        }
     }
 }
 
@@ -244,6 +255,15 @@ void TResultsDelegate::MeasurePriceCell(const QFont& ANormal, const QFont& ASmal
     }
 }
 
+const QFont& TResultsDelegate::SmallFont(const QFont& ANormal, int ADpi) const {
+    if (!FSmallFont || FSmallFontFor != ANormal || FSmallFontDpi != ADpi) {
+        FSmallFont = OnePointSmaller(ANormal, ADpi);
+        FSmallFontFor = ANormal;
+        FSmallFontDpi = ADpi;
+    }
+    return *FSmallFont;
+}
+
 void TResultsDelegate::PaintPriceCell(QPainter* APainter, const QStyleOptionViewItem& AOption,
                                       const QModelIndex& AIndex) const {
     const bool selected = IsSelected(AOption);
@@ -253,8 +273,8 @@ void TResultsDelegate::PaintPriceCell(QPainter* APainter, const QStyleOptionView
     APainter->fillRect(AOption.rect, selected ? palette.brush(QPalette::Active, QPalette::Highlight)
                                               : palette.brush(QPalette::Active, QPalette::Base));
 
-    const QFont normal = AOption.font;
-    const QFont small = OnePointSmaller(normal, APainter->device()->logicalDpiY());
+    const QFont& normal = AOption.font;
+    const QFont& small = SmallFont(normal, APainter->device()->logicalDpiY());
     MeasurePriceCell(normal, small);
 
     const QFontMetrics metrics(normal);

@@ -88,8 +88,13 @@ private:
     void PaintPriceCell(QPainter* APainter, const QStyleOptionViewItem& AOption,
                         const QModelIndex& AIndex) const;
     void MeasurePriceCell(const QFont& ANormal, const QFont& ASmall) const;
+    // The cell font one point smaller, made once per cell font rather than per cell.
+    const QFont& SmallFont(const QFont& ANormal, int ADpi) const;
 
     TPriceCellMetrics& FMetrics; // the grid's; measured by the first price cell drawn
+    mutable std::optional<QFont> FSmallFont;
+    mutable QFont FSmallFontFor;
+    mutable int FSmallFontDpi = 0;
 };
 
 bool IsLinkColumn(int AColumn);

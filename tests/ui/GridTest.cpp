@@ -185,6 +185,17 @@ TEST_F(GridTest, HeaderClicksCycleOneColumnThroughTheSortOrders) {
     EXPECT_EQ(Grid.Header()->sortIndicatorSection(), clnArticle);
 }
 
+TEST_F(GridTest, APressOnAHeadersFilterButtonOpensItsFilterAndDoesNotSort) {
+    AppendBatch(Grid, ThreeOffers);
+    std::vector<int> opened;
+    TResultsHeaderView& header = *Grid.Header();
+    header.OnFilterButtonClick = [&opened](int AColumn) { opened.push_back(AColumn); };
+    const QPoint button = header.FilterButtonRect(clnPrice).center() - QPoint(2, 0);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, button);
+    EXPECT_EQ(opened, std::vector<int>{clnPrice});
+    EXPECT_EQ(Grid.ColumnSortOrder(clnPrice), std::nullopt);
+}
+
 TEST_F(GridTest, PricesSortAsAmountsNotAsText) {
     AppendBatch(Grid, {{.Title = u"ten", .PriceCents = 1000},
                        {.Title = u"nine", .PriceCents = 950},
