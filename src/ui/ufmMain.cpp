@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace ortelan {
 

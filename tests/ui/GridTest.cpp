@@ -60,8 +60,8 @@ protected:
 };
 
 const std::vector<TOffer> ThreeOffers{
-    {.Article = u"A1", .Title = u"Porsche 911", .PriceCents = 4995, .Producer = u"Minichamps"},
-    {.Article = u"A2",
+    {.Article = u"Z1", .Title = u"Porsche 911", .PriceCents = 4995, .Producer = u"Minichamps"},
+    {.Article = u"M2",
      .Title = u"Audi Quattro",
      .PriceCents = 1249,
      .Producer = u"IXO",
@@ -174,7 +174,7 @@ TEST_F(GridTest, HeaderClicksCycleOneColumnThroughTheSortOrders) {
         {clnPrice, {"Porsche 911", "BMW M1", "Audi Quattro"}}, // descending
         {clnPrice, unsorted},                                  // none: order of arrival
         {clnPrice, {"Audi Quattro", "BMW M1", "Porsche 911"}},
-        {clnArticle, {"Porsche 911", "Audi Quattro", "BMW M1"}}, // by article alone
+        {clnArticle, {"BMW M1", "Audi Quattro", "Porsche 911"}}, // by article alone: A3, M2, Z1
     };
     for (const TStep& step : steps) {
         ClickHeader(step.Column);
