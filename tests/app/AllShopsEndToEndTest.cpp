@@ -52,37 +52,18 @@ protected:
         return {ORTELAN_CLI_PATH, "search", "--json", phrase};
     }
 
-    // What the search should have shown for the pages it asked for: each shop's pages read by
-    // one plugin instance in request order, available offers only, and an offer without a link
-    // given the address of its page. Pages that failed give nothing.
+    // The expected offers as the command prints them.
     std::vector<std::string>
     ExpectedJsonLines(const std::vector<std::string>& failedTargets = {}) const {
         std::vector<TShopPlugin> plugins = CreateShopPlugins();
+        const auto pluginFor = [&plugins](std::string_view shop) -> TPlugin* {
+            const TShopPlugin* found = FindShop(plugins, FromAscii(shop));
+            return found == nullptr ? nullptr : found->Plugin.get();
+        };
         std::vector<std::string> lines;
-        for (const TReceivedRequest& request : Shops.Requests()) {
-            const TStandInSite* site = FindStandInSite(Sites, request.Host, request.Target);
-            if (site == nullptr || site->File == "language-page.html" ||
-                std::find(failedTargets.begin(), failedTargets.end(), request.Target) !=
-                    failedTargets.end()) {
-                continue;
-            }
-            const TShopPlugin* shop = FindShop(plugins, FromAscii(site->Shop));
-            EXPECT_NE(shop, nullptr) << site->Shop;
-            if (shop == nullptr) {
-                continue;
-            }
-            const std::u16string pageURL =
-                FromAscii(request.Scheme + "://" + request.Host + request.Target);
-            for (TShopItem item :
-                 ParseContent(*shop->Plugin, FixtureLines(site->Shop, site->File))) {
-                if (!item.IsAvailable) {
-                    continue;
-                }
-                if (item.URL.empty()) {
-                    item.URL = pageURL;
-                }
-                lines.push_back(cli::ItemJson(item).Str());
-            }
+        for (const TShopItem& item :
+             ExpectedStandInItems(Shops.Requests(), Sites, pluginFor, failedTargets)) {
+            lines.push_back(cli::ItemJson(item).Str());
         }
         return lines;
     }

@@ -1,6 +1,7 @@
 #include "support/uStandInSites.h"
 
 #include "support/uPluginTestKit.h"
+#include "util/uText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,6 +11,9 @@
 namespace ortelan::test {
 
 namespace {
+
+// Foxtoys' language page: loaded before the results, never parsed.
+constexpr std::string_view AuxiliaryPageFile = "language-page.html";
 
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -81,6 +85,38 @@ const TStandInSite* FindStandInSite(const std::vector<TStandInSite>& sites, std:
         }
     }
     return nullptr;
+}
+
+std::vector<TShopItem>
+ExpectedStandInItems(const std::vector<TReceivedRequest>& ARequests,
+                     const std::vector<TStandInSite>& ASites,
+                     const std::function<TPlugin*(std::string_view)>& APluginFor,
+                     const std::vector<std::string>& AFailedTargets) {
+    std::vector<TShopItem> expected;
+    for (const TReceivedRequest& request : ARequests) {
+        const TStandInSite* site = FindStandInSite(ASites, request.Host, request.Target);
+        const bool failed = std::find(AFailedTargets.begin(), AFailedTargets.end(),
+                                      request.Target) != AFailedTargets.end();
+        if (site == nullptr || failed || site->File == AuxiliaryPageFile) {
+            continue;
+        }
+        TPlugin* plugin = APluginFor(site->Shop);
+        if (plugin == nullptr) {
+            throw std::runtime_error("no plugin for the stand-in shop " + site->Shop);
+        }
+        const std::u16string pageURL =
+            FromAscii(request.Scheme + "://" + request.Host + request.Target);
+        for (TShopItem item : ParseContent(*plugin, FixtureLines(site->Shop, site->File))) {
+            if (!item.IsAvailable) {
+                continue;
+            }
+            if (item.URL.empty()) {
+                item.URL = pageURL;
+            }
+            expected.push_back(std::move(item));
+        }
+    }
+    return expected;
 }
 
 void ServeStandInSites(TStandInShops& shops, const std::vector<TStandInSite>& sites) {

@@ -3,9 +3,12 @@
 // The offline demo and the end-to-end suite over all shops serve the same table, so what the
 // demo shows is what the suite checks.
 
+#include "engine/uClasses.h"
+#include "engine/uEngine.h"
 #include "support/uStandInShops.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,16 @@ std::vector<std::string> StandInHosts(const std::vector<TStandInSite>& sites);
 // the first pattern that matches; nullptr when none does.
 const TStandInSite* FindStandInSite(const std::vector<TStandInSite>& sites, std::string_view host,
                                     std::string_view target);
+
+// What a search should have shown for the pages the stand-ins were asked for: each shop's pages
+// read by one plugin (APluginFor gives it by fixture folder) in request order, available offers
+// only, an offer without a link given the address of its page. Auxiliary pages and the targets
+// in AFailedTargets give nothing.
+std::vector<TShopItem>
+ExpectedStandInItems(const std::vector<TReceivedRequest>& ARequests,
+                     const std::vector<TStandInSite>& ASites,
+                     const std::function<TPlugin*(std::string_view)>& APluginFor,
+                     const std::vector<std::string>& AFailedTargets = {});
 
 // Serves every page of the table from the fixtures folder.
 void ServeStandInSites(TStandInShops& shops, const std::vector<TStandInSite>& sites);
