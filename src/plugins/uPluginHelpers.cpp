@@ -158,4 +158,11 @@ std::u16string SpacesToPlus(std::u16string_view AText) {
     return Replaced(AText, u' ', u'+');
 }
 
+std::u16string ColumnNameAt(std::span<const std::u16string_view> ANames, int AIndex) {
+    if (AIndex < 0 || static_cast<std::size_t>(AIndex) >= ANames.size()) {
+        return {};
+    }
+    return std::u16string(ANames[static_cast<std::size_t>(AIndex)]);
+}
+
 } // namespace ortelan::plugin

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -94,5 +95,8 @@ std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AH
 
 // Every " " becomes "+": how the shops want the words of a phrase joined in their addresses.
 std::u16string SpacesToPlus(std::u16string_view AText);
+
+// A plugin's column name from its table of names; empty outside the table.
+std::u16string ColumnNameAt(std::span<const std::u16string_view> ANames, int AIndex);
 
 } // namespace ortelan::plugin

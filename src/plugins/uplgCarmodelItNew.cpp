@@ -71,10 +71,7 @@ bool KeepsStateAfterText(TState AState) {
 } // namespace
 
 std::u16string TCarmodelNewPlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TCarmodelNewPlugin::URLTemplate() const {

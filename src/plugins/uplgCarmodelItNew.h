@@ -3,6 +3,7 @@
 // "product" block per offer.
 
 #include "plugins/uEngineDiecast.h"
+#include "plugins/uPluginHelpers.h"
 
 #include <cstdint>
 
@@ -52,17 +53,7 @@ public:
 
 private:
     // The states already met for the current offer.
-    class TContentPositions {
-    public:
-        void Include(TContentPosition p) { FBits |= Bit(p); }
-        bool Has(TContentPosition p) const { return (FBits & Bit(p)) != 0; }
-        bool Empty() const { return FBits == 0; }
-        void Clear() { FBits = 0; }
-
-    private:
-        static std::uint16_t Bit(TContentPosition p) { return static_cast<std::uint16_t>(1u << p); }
-        std::uint16_t FBits = 0;
-    };
+    using TContentPositions = plugin::TStateSet<TContentPosition>;
 
     void TrackProductDepth(std::u16string_view szTagName);
     void EndProduct();

@@ -61,10 +61,7 @@ std::optional<std::u16string> ProducerFromLine(std::u16string_view ALine) {
 } // namespace
 
 std::u16string TMCWPlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TMCWPlugin::URLTemplate() const {

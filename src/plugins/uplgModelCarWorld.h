@@ -3,6 +3,7 @@
 // by an anchor named with its number; UTF-8 pages, prices in euros.
 
 #include "plugins/uEngineDiecast.h"
+#include "plugins/uPluginHelpers.h"
 
 #include <cstdint>
 
@@ -50,16 +51,7 @@ private:
     enum TPageListPosition : std::uint8_t { ppNone, ppWaitingData };
 
     // What has been seen of the current offer.
-    class TContentPositions {
-    public:
-        void Include(TContentPosition p) { FBits |= Bit(p); }
-        bool Has(TContentPosition p) const { return (FBits & Bit(p)) != 0; }
-        void Clear() { FBits = 0; }
-
-    private:
-        static std::uint16_t Bit(TContentPosition p) { return static_cast<std::uint16_t>(1u << p); }
-        std::uint16_t FBits = 0;
-    };
+    using TContentPositions = plugin::TStateSet<TContentPosition>;
 
     void TakeAnchor(TAttributes Attributes);
     void TakeProductText(std::u16string_view AText, int ARow);

@@ -32,10 +32,7 @@ bool WouldFormAnEscape(std::u16string_view AText) {
 } // namespace
 
 std::u16string TMCHeritagePlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TMCHeritagePlugin::URLTemplate() const {

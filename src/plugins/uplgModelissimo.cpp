@@ -110,10 +110,7 @@ TModelissimoPlugin::TModelissimoPlugin() : FSessionID(RandomSessionID()) {}
 TModelissimoPlugin::TModelissimoPlugin(std::int32_t ASessionID) : FSessionID(ASessionID) {}
 
 std::u16string TModelissimoPlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TModelissimoPlugin::URLTemplate() const {

@@ -3,6 +3,7 @@
 // German pages in Windows-1252, prices in euros.
 
 #include "plugins/uEngineDiecast.h"
+#include "plugins/uPluginHelpers.h"
 
 #include <cstdint>
 
@@ -72,16 +73,7 @@ private:
     enum TPageListPosition : std::uint8_t { ppNone, ppStartSpan, ppWaitingData, ppLink };
 
     // What has been stored for the current offer.
-    class TContentPositions {
-    public:
-        void Include(TContentPosition p) { FBits |= Bit(p); }
-        bool Has(TContentPosition p) const { return (FBits & Bit(p)) != 0; }
-        void Clear() { FBits = 0; }
-
-    private:
-        static std::uint8_t Bit(TContentPosition p) { return static_cast<std::uint8_t>(1u << p); }
-        std::uint8_t FBits = 0;
-    };
+    using TContentPositions = plugin::TStateSet<TContentPosition>;
 
     void StartOffer(TAttributes Attributes);
     void OpenDivBlock(TAttributes Attributes);

@@ -36,10 +36,7 @@ constexpr std::u16string_view PageLinkTitle = u"Страница";
 } // namespace
 
 std::u16string TRitmonexxPlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TRitmonexxPlugin::URLTemplate() const {

@@ -66,10 +66,7 @@ std::u16string CollapseSpaces(std::u16string_view AText) {
 }
 
 std::u16string TSattlerPlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TSattlerPlugin::URLTemplate() const {
@@ -194,7 +191,7 @@ void TSattlerPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TP
         StartOffer(Attributes);
     } else if (state == cpTitle && IsTag(szTagName, u"/font")) { // 2
         CloseBlock();
-    } else if (FContentPositions.Only(cpTitle) && IsTag(szTagName, u"a")) { // 3
+    } else if (FContentPositions.IsExactly(cpTitle) && IsTag(szTagName, u"a")) { // 3
         TakeItemLink(Attributes);
     } else if (state == cpURL && IsTag(szTagName, u"/a")) { // 4
         CloseBlock();

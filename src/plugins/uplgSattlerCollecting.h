@@ -3,6 +3,7 @@
 // prices in euros. Its result list has no producer column.
 
 #include "plugins/uEngineDiecast.h"
+#include "plugins/uPluginHelpers.h"
 
 #include <cstdint>
 
@@ -57,18 +58,7 @@ private:
     };
 
     // Which blocks of the current offer have been seen; decides what the next block is.
-    class TContentPositions {
-    public:
-        void Include(TContentPosition p) { FBits |= Bit(p); }
-        bool Has(TContentPosition p) const { return (FBits & Bit(p)) != 0; }
-        bool Empty() const { return FBits == 0; }
-        bool Only(TContentPosition p) const { return FBits == Bit(p); }
-        void Clear() { FBits = 0; }
-
-    private:
-        static std::uint8_t Bit(TContentPosition p) { return static_cast<std::uint8_t>(1u << p); }
-        std::uint8_t FBits = 0;
-    };
+    using TContentPositions = plugin::TStateSet<TContentPosition>;
 
     void CloseBlock();
     void StartOffer(TAttributes Attributes);

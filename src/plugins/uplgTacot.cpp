@@ -24,10 +24,7 @@ constexpr int OffersPerPage = 50;
 } // namespace
 
 std::u16string TTacotPlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TTacotPlugin::ListingAddress(int APage) {
