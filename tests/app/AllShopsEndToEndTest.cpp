@@ -16,22 +16,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <thread>
 
 namespace ortelan::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 class AllShops : public ::testing::Test {
 protected:
@@ -88,7 +78,7 @@ protected:
 TEST_F(AllShops, EveryShopFindsItsOffersOnSeveralPages) {
     const TProcessResult result = RunProcess(Command("porsche"), Environment());
     ASSERT_EQ(result.ExitStatus, 0) << result.Err;
-    const std::vector<std::string> printed = Lines(result.Out);
+    const std::vector<std::string> printed = OutputLines(result.Out);
     EXPECT_EQ(printed, ExpectedJsonLines());
 
     const std::map<std::string, int> counts = CountPerShop(printed);
@@ -105,7 +95,7 @@ TEST_F(AllShops, EveryShopFindsItsOffersOnSeveralPages) {
     for (const auto& [host, count] : requestsPerHost) {
         EXPECT_GE(count, 2) << host;
     }
-    EXPECT_EQ(Lines(result.Err).back(),
+    EXPECT_EQ(OutputLines(result.Err).back(),
               "Поиск завершён. Всего найдено моделей: " + std::to_string(printed.size()));
 }
 
@@ -124,7 +114,7 @@ TEST_F(AllShops, FailingAndStallingShopsAreReportedAndTheOthersStillFound) {
     EXPECT_THAT(result.Err, HasSubstr("ortelan-cli: CK-MODELCARS.DE: "));
     EXPECT_THAT(result.Err, HasSubstr("ortelan-cli: TACOT.COM: "));
     // The failed pages gave nothing, everything else arrived exactly.
-    const std::vector<std::string> printed = Lines(result.Out);
+    const std::vector<std::string> printed = OutputLines(result.Out);
     EXPECT_EQ(printed, ExpectedJsonLines({ckPage2, tacotPage2}));
     EXPECT_EQ(CountPerShop(printed).size(), 10U);
 }
@@ -151,8 +141,8 @@ TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
     const TProcessResult result = child.Wait();
 
     EXPECT_EQ(result.ExitStatus, 130);
-    EXPECT_THAT(Lines(result.Err).back(), HasSubstr("Поиск прерван"));
-    const std::map<std::string, int> counts = CountPerShop(Lines(result.Out));
+    EXPECT_THAT(OutputLines(result.Err).back(), HasSubstr("Поиск прерван"));
+    const std::map<std::string, int> counts = CountPerShop(OutputLines(result.Out));
     EXPECT_TRUE(counts.contains("CK-MODELCARS.DE"));
     EXPECT_TRUE(counts.contains("FOXTOYS.CZ"));
     // Neither Foxtoys' second page nor any shop after it in the list was asked.

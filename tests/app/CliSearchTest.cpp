@@ -9,7 +9,6 @@
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 
 namespace ortelan::test {
@@ -26,15 +25,6 @@ std::vector<std::string> SearchCommand(std::vector<std::string> arguments) {
     std::vector<std::string> command{ORTELAN_CLI_PATH, "search"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 class CliSearch : public ::testing::Test {
@@ -64,14 +54,14 @@ protected:
 TEST_F(CliSearch, PrintsEveryOfferAsJsonAndTheStatusLinesOnStandardError) {
     const TProcessResult result = Search({"--shop", "CKModelcars", "--json", "porsche 911"});
     EXPECT_EQ(result.ExitStatus, 0) << result.Err;
-    const std::vector<std::string> offers = Lines(result.Out);
+    const std::vector<std::string> offers = OutputLines(result.Out);
     ASSERT_EQ(offers.size(), 5U) << result.Out;
     EXPECT_THAT(offers[0], HasSubstr(R"("ShopNumber":"400061")"));
     EXPECT_THAT(offers[0], HasSubstr(R"("ShopName":"CK-MODELCARS.DE")"));
     EXPECT_THAT(offers[1], HasSubstr("Weiß/Grün"));
     EXPECT_THAT(offers[4], HasSubstr(R"("ShopNumber":"40062")"));
-    EXPECT_EQ(Lines(result.Err).front(), "Поиск моделей по строке 'porsche 911'...");
-    EXPECT_EQ(Lines(result.Err).back(), "Поиск завершён. Всего найдено моделей: 5");
+    EXPECT_EQ(OutputLines(result.Err).front(), "Поиск моделей по строке 'porsche 911'...");
+    EXPECT_EQ(OutputLines(result.Err).back(), "Поиск завершён. Всего найдено моделей: 5");
     EXPECT_EQ(Shops.RequestedURLs().size(), 3U);
 }
 
@@ -80,7 +70,7 @@ TEST_F(CliSearch, AFailingPageIsReportedAndTheExitStatusSaysSo) {
     const TProcessResult result = Search({"--shop", "CK-MODELCARS.DE", "--json", "porsche 911"});
     EXPECT_EQ(result.ExitStatus, 2);
     // The first page's offers are kept; the failure is named in the final status and below it.
-    EXPECT_EQ(Lines(result.Out).size(), 3U);
+    EXPECT_EQ(OutputLines(result.Out).size(), 3U);
     EXPECT_THAT(result.Err, HasSubstr("Поиск завершён. Всего найдено моделей: 3; ошибки: "
                                       "CK-MODELCARS.DE"));
     EXPECT_THAT(result.Err, HasSubstr("ortelan-cli: CK-MODELCARS.DE: "));

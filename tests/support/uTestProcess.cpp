@@ -123,4 +123,13 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments,
     return child.Wait(timeout);
 }
 
+std::vector<std::string> OutputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace ortelan::test

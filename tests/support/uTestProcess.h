@@ -42,6 +42,9 @@ private:
     bool FEnded = false;
 };
 
+// A program's output split at "\n" (a final line break starts no empty line).
+std::vector<std::string> OutputLines(const std::string& output);
+
 // arguments[0] is the program, looked up in PATH. environment is the child's whole environment
 // ("NAME=value" lines); without it the child inherits ours. Standard input is /dev/null.
 TProcessResult RunProcess(const std::vector<std::string>& arguments,
