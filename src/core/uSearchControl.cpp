@@ -45,8 +45,13 @@ TSearchControl::~TSearchControl() {
 }
 
 void TSearchControl::buSearchClick() {
+    // A start while a search runs is ignored before anything changes: the running search keeps
+    // its phrase for the shops still to come.
+    if (IsSearching()) {
+        return;
+    }
     FSearchText = TrimCopy(FHost.SearchText());
-    if (FSearchText.empty() || FHost.ShopRowCount() == 0 || IsSearching()) {
+    if (FSearchText.empty() || FHost.ShopRowCount() == 0) {
         return;
     }
     CollectViews(FViewList);
