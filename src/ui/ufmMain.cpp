@@ -293,6 +293,7 @@ QWidget* TfmMain::CreateRightPanel() {
 
     auto* label = new QLabel(PluginsCaption, FpaRight);
     label->move(PluginsLabelPos);
+    label->adjustSize();
 
     FtlPlugins = new QTreeWidget(FpaRight);
     FtlPlugins->setObjectName(QStringLiteral("tlPlugins"));
