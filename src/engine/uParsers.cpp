@@ -3,6 +3,7 @@
 #include "html/uHTMLScanner.h"
 #include "util/uText.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -102,6 +103,7 @@ void TContentParser::CollectResults(TPlugin& APlugin) {
     const std::u16string shopName = APlugin.ResourceName();
     const std::u16string shopURL = APlugin.ResourceURL();
     std::vector<const TColumnRule*> rules;
+    rules.reserve(static_cast<std::size_t>(std::max(APlugin.ColumnCount(), 0)));
     for (int column = 0; column < APlugin.ColumnCount(); ++column) {
         rules.push_back(FindColumnRule(APlugin.GetColumnName(column)));
     }

@@ -50,6 +50,7 @@ bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {
 
 std::vector<TShopPlugin> CreateShopPlugins() {
     std::vector<TShopPlugin> shops;
+    shops.reserve(ShopClasses.size());
     for (const TShopClass& shopClass : ShopClasses) {
         shops.push_back({std::string(shopClass.ID), shopClass.Create()});
     }

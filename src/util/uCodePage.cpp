@@ -140,7 +140,8 @@ std::string_view TextAsBytes(std::u16string_view text) {
 
 TIconv::TIconv(const char* toEncoding, const char* fromEncoding)
     : FHandle(iconv_open(toEncoding, fromEncoding)) {
-    if (FHandle == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open reports failure with this very value.
+    if (FHandle == reinterpret_cast<iconv_t>(-1)) { // NOLINT(performance-no-int-to-ptr)
         throw std::runtime_error(std::string("Unsupported conversion from ") + fromEncoding +
                                  " to " + toEncoding);
     }

@@ -29,6 +29,7 @@ public:
     friend constexpr TCurrency operator-(TCurrency a, TCurrency b) {
         return FromRaw(a.FRaw - b.FRaw);
     }
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison.
     friend constexpr auto operator<=>(TCurrency, TCurrency) = default;
 
 private:
