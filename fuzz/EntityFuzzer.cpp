@@ -1,0 +1,48 @@
+// Fuzz target for character-reference decoding: the input is a response body, turned into
+// lines the way page loading does, and each line is decoded as the page parsers decode cell
+// texts and as the scanner decodes its text runs. Short lines are also decoded by the
+// restart-from-the-start reference, whose result the one-pass decoder must equal.
+
+#include "util/NaiveEntityDecoding.h"
+#include "util/uEntityTable.h"
+#include "util/uPageText.h"
+#include "util/uTextUtils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// The reference is quadratic; beyond this many units it would only slow the fuzzer down.
+constexpr std::size_t ReferenceLimit = 512;
+
+void Check(const std::u16string& actual, const std::u16string& expected, const char* what) {
+    if (actual != expected) {
+        std::fprintf(stderr, "%s differs from the reference decoding\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ortelan;
+    const std::string_view body(reinterpret_cast<const char*>(data), size);
+    for (const std::u16string& line : BytesToLines(body)) {
+        const std::u16string all = DecodeHTMLEntities(line);
+        const std::u16string named = ReplaceNamedEntities(line, ScannerEntityRowCount);
+        if (all.size() > line.size() || named.size() > line.size()) {
+            std::fprintf(stderr, "decoding made the text longer\n");
+            std::abort();
+        }
+        if (line.size() <= ReferenceLimit) {
+            Check(all, test::NaiveDecode(line, EntityRowCount, true), "DecodeHTMLEntities");
+            Check(named, test::NaiveDecode(line, ScannerEntityRowCount, false),
+                  "ReplaceNamedEntities");
+        }
+    }
+    return 0;
+}
