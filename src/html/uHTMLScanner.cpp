@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace ortelan {
 
@@ -65,7 +66,7 @@ constexpr std::array TagNames{
 // Tag names compare with their letters a to z taken as A to Z and nothing else folded.
 TTagKind KindOf(std::u16string_view name) {
     for (const TTagName& tag : TagNames) {
-        if (SameTextAscii(name, tag.Name)) {
+        if (name.size() == tag.Name.size() && SameTextAscii(name, tag.Name)) {
             return tag.Kind;
         }
     }
@@ -180,15 +181,42 @@ std::int32_t ReadInt(std::u16string_view value) {
     return number < Limit ? static_cast<std::int32_t>(number) : 0;
 }
 
+// Reads a record's fields from a tag's attributes. Value(name) as the string list defines it
+// (the first line with a "=" whose name matches without regard to case), with each line split
+// once rather than once per field: a cell's record alone looks up fifteen names.
+struct TNamedValue {
+    std::u16string_view Name;
+    std::u16string_view Value;
+};
+
 class TAttributeReader {
 public:
-    explicit TAttributeReader(const TStringList& attributes) : FAttributes(attributes) {}
+    // named is scratch space that one scan reuses for every tag.
+    TAttributeReader(const TStringList& attributes, std::vector<TNamedValue>& named)
+        : FAttributes(attributes), FNamed(named) {
+        FNamed.clear();
+        for (const std::u16string& line : attributes.Lines()) {
+            const std::size_t separator = line.find(u'=');
+            if (separator != std::u16string::npos) {
+                const std::u16string_view view = line;
+                FNamed.push_back({view.substr(0, separator), view.substr(separator + 1)});
+            }
+        }
+    }
 
-    TText Text(std::u16string_view name) const { return TText(FAttributes.Value(name)); }
-    std::int32_t Int(std::u16string_view name) const { return ReadInt(FAttributes.Value(name)); }
+    std::u16string_view Value(std::u16string_view name) const {
+        for (const TNamedValue& line : FNamed) {
+            if (SameText(line.Name, name)) {
+                return line.Value;
+            }
+        }
+        return {};
+    }
+    TText Text(std::u16string_view name) const { return TText(Value(name)); }
+    std::int32_t Int(std::u16string_view name) const { return ReadInt(Value(name)); }
     // True when the value is the keyword, whatever the case of its letters.
     bool Keyword(std::u16string_view name, std::u16string_view keyword) const {
-        return SameTextAscii(FAttributes.Value(name), keyword);
+        return SameTextAscii(Value(name), keyword);
     }
     // True when a line of the list is the bare word; the lexer stores none such, so these
     // fields stay false on every page.
@@ -196,7 +224,7 @@ public:
     template <typename Enum, std::size_t N>
     Enum Choice(std::u16string_view name, const std::array<TKeyword<Enum>, N>& keywords,
                 Enum otherwise) const {
-        return ReadEnum(FAttributes.Value(name), keywords, otherwise);
+        return ReadEnum(Value(name), keywords, otherwise);
     }
     TWebHTMLAlign Align() const { return Choice(u"ALIGN", AlignKeywords, haLeft); }
     TWebHTMLVAlign VAlign() const { return Choice(u"VALIGN", VAlignKeywords, vaBaseLine); }
@@ -208,6 +236,7 @@ public:
 
 private:
     const TStringList& FAttributes;
+    std::vector<TNamedValue>& FNamed;
 };
 
 TWebImageTag ReadImage(const TAttributeReader& a) {
@@ -430,6 +459,7 @@ private:
     TWebTrTag FTr;
     TWebTdTag FTd;
     std::u16string FCasedName;
+    std::vector<TNamedValue> FNamed;
 };
 
 void TScanRun::Run() {
@@ -538,7 +568,7 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
     FElement = kind;
     FElementStart = FTokenStart;
     FContentStart = end;
-    const TAttributeReader read(attributes);
+    const TAttributeReader read(attributes, FNamed);
     switch (kind) {
     case TTagKind::ktScript:
         FLanguage = read.Choice(u"LANGUAGE", ScriptLanguageKeywords, slJavaScript);
@@ -617,7 +647,7 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
 }
 
 void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end) {
-    const TAttributeReader read(attributes);
+    const TAttributeReader read(attributes, FNamed);
     const TPosition start = Pos(FTokenStart);
     switch (kind) {
     case TTagKind::ktImg:

@@ -34,8 +34,13 @@ TStringList SplitLines(std::u16string_view text) {
     TStringList lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of(u"\r\n", start);
-        if (end == std::u16string_view::npos) {
+        // A plain loop: find_first_of on UTF-16 searches the set once per character.
+        std::size_t end = start;
+        while (end < text.size() &&
+               (text[end] > u'\r' || (text[end] != u'\r' && text[end] != u'\n'))) {
+            ++end;
+        }
+        if (end == text.size()) {
             lines.Add(std::u16string(text.substr(start)));
             break;
         }
