@@ -1,9 +1,12 @@
 // Fuzz target for character-reference decoding: the input is a response body, turned into
 // lines the way page loading does, and each line is decoded as the page parsers decode cell
 // texts and as the scanner decodes its text runs. Short lines are also decoded by the
-// restart-from-the-start reference, whose result the one-pass decoder must equal.
+// restart-from-the-start reference, whose result the one-pass decoder must equal. The body is
+// also read as UTF-8, which must give exactly what iconv gives (well-formed input is decoded
+// without it).
 
 #include "util/NaiveEntityDecoding.h"
+#include "util/uCodePage.h"
 #include "util/uEntityTable.h"
 #include "util/uPageText.h"
 #include "util/uTextUtils.h"
@@ -31,6 +34,13 @@ void Check(const std::u16string& actual, const std::u16string& expected, const c
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ortelan;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
+    TIconv iconv("UTF-16LE", "UTF-8");
+    const std::string utf16 = iconv.Convert(body, 1, "\xFD\xFF");
+    if (DecodeBytes(body, cpUTF8) !=
+        std::u16string(reinterpret_cast<const char16_t*>(utf16.data()), utf16.size() / 2)) {
+        std::fprintf(stderr, "UTF-8 decoding differs from iconv's\n");
+        std::abort();
+    }
     for (const std::u16string& line : BytesToLines(body)) {
         const std::u16string all = DecodeHTMLEntities(line);
         const std::u16string named = ReplaceNamedEntities(line, ScannerEntityRowCount);
