@@ -226,8 +226,16 @@ void TWebAttributeCollector::MoveTo(TStringList& list) {
     for (std::size_t i = 0; i < FCount; ++i) {
         alive += FLines[i].Alive ? 1 : 0;
     }
-    // Swapping hands the list's previous strings back to the collector for the next tag.
+    // Swapping hands the list's previous strings back to the collector for the next tag, and a
+    // list that gets shorter hands over its surplus too, so that buffers circulate instead of
+    // being freed and allocated again tag after tag.
     std::vector<std::u16string>& lines = list.Lines();
+    while (lines.size() > alive) {
+        if (FLines.size() < SpareLines) {
+            FLines.emplace_back().Text.swap(lines.back());
+        }
+        lines.pop_back();
+    }
     lines.resize(alive);
     std::size_t next = 0;
     for (std::size_t i = 0; i < FCount; ++i) {
@@ -266,7 +274,7 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         char32_t c = ReadChar(aStream);
         if (IsSpace(c)) {
             SkipSpaces(aStream);
-            FTextToken.SetTokenText(u" ");
+            SetText(u" ");
             return FTextToken;
         }
         if (c == u'/') {
@@ -283,7 +291,7 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         if (c != u'<') {
             StepBack(aStream);
             if (ReadWord(aStream, TextStop, FKeepWords ? &FName : nullptr)) {
-                FTextToken.SetTokenText(FKeepWords ? std::u16string_view(FName) : u"");
+                SetText(FKeepWords ? std::u16string_view(FName) : u"");
                 return FTextToken;
             }
             continue;
@@ -301,6 +309,14 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
             continue; // «<!DOCTYPE html>» and the like come back as text
         }
         return ReadTag(aStream);
+    }
+}
+
+// Without kept words the text token only ever alternates between " " and "": no need to
+// rewrite it when it already holds the text.
+void TWebHTMLLex::SetText(std::u16string_view text) {
+    if (FTextToken.TokenText() != text) {
+        FTextToken.SetTokenText(text);
     }
 }
 

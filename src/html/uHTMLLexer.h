@@ -133,6 +133,7 @@ private:
     const TWebToken& ReadComment(TWebMemoryStream& aStream);
     const TWebToken& ReadTag(TWebMemoryStream& aStream);
     const TWebToken& SelfClosedEnd();
+    void SetText(std::u16string_view text);
 
     bool FKeepWords;
     std::vector<std::u16string> FTagsStack;

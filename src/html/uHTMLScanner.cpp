@@ -206,7 +206,7 @@ public:
 
     std::u16string_view Value(std::u16string_view name) const {
         for (const TNamedValue& line : FNamed) {
-            if (SameText(line.Name, name)) {
+            if (line.Name.size() == name.size() && SameText(line.Name, name)) {
                 return line.Value;
             }
         }
@@ -239,170 +239,150 @@ private:
     std::vector<TNamedValue>& FNamed;
 };
 
-TWebImageTag ReadImage(const TAttributeReader& a) {
-    TWebImageTag r;
-    r.SRC = a.Text(u"SRC");
-    r.ALT = a.Text(u"ALT");
+void ReadImage(const TAttributeReader& a, TWebImageTag& r) {
+    r.SRC.assign(a.Value(u"SRC"));
+    r.ALT.assign(a.Value(u"ALT"));
     r.align = a.Align();
     r.width = a.Int(u"WIDTH");
     r.height = a.Int(u"HEIGHT");
     r.border = a.Int(u"BORDER");
     r.hspace = a.Int(u"HSPACE");
     r.vspace = a.Int(u"VSPACE");
-    r.usemap = a.Text(u"USEMAP");
+    r.usemap.assign(a.Value(u"USEMAP"));
     r.ismap = a.Flag(u"ISMAP");
-    return r;
 }
 
-TWebAppletTag ReadApplet(const TAttributeReader& a) {
-    TWebAppletTag r;
+void ReadApplet(const TAttributeReader& a, TWebAppletTag& r) {
     r.align = a.Align();
-    r.code = a.Text(u"CODE");
-    r.codebase = a.Text(u"CODEBASE");
-    r.dataFld = a.Text(u"DATAFLD");
-    r.dataSrc = a.Text(u"DATASRC");
+    r.code.assign(a.Value(u"CODE"));
+    r.codebase.assign(a.Value(u"CODEBASE"));
+    r.dataFld.assign(a.Value(u"DATAFLD"));
+    r.dataSrc.assign(a.Value(u"DATASRC"));
     r.hspace = a.Int(u"HSPACE");
     r.vspace = a.Int(u"VSPACE");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name = a.Text(u"NAME");
-    r.src = a.Text(u"SRC");
-    r.title = a.Text(u"TITLE");
-    return r;
+    r.name.assign(a.Value(u"NAME"));
+    r.src.assign(a.Value(u"SRC"));
+    r.title.assign(a.Value(u"TITLE"));
 }
 
-TWebFormTag ReadForm(const TAttributeReader& a) {
-    TWebFormTag r;
-    r.action = a.Text(u"ACTION");
-    r.id = a.Text(u"ID");
-    r.method = a.Text(u"METHOD");
-    r.name = a.Text(u"NAME");
-    r.target = a.Text(u"TARGET");
-    r.title = a.Text(u"TITLE");
-    return r;
+void ReadForm(const TAttributeReader& a, TWebFormTag& r) {
+    r.action.assign(a.Value(u"ACTION"));
+    r.id.assign(a.Value(u"ID"));
+    r.method.assign(a.Value(u"METHOD"));
+    r.name.assign(a.Value(u"NAME"));
+    r.target.assign(a.Value(u"TARGET"));
+    r.title.assign(a.Value(u"TITLE"));
 }
 
-TWebFrameTag ReadFrame(const TAttributeReader& a) {
-    TWebFrameTag r;
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.frameBorder = a.Text(u"FRAMEBORDER");
+void ReadFrame(const TAttributeReader& a, TWebFrameTag& r) {
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.frameBorder.assign(a.Value(u"FRAMEBORDER"));
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.marginHeight = a.Int(u"MARGINHEIGHT");
     r.marginWidth = a.Int(u"MARGINWIDTH");
-    r.name = a.Text(u"NAME");
+    r.name.assign(a.Value(u"NAME"));
     r.noResize = a.Resize();
     r.scrolling = a.Scrolling();
-    r.src = a.Text(u"SRC");
-    return r;
+    r.src.assign(a.Value(u"SRC"));
 }
 
-TWebFrameSetTag ReadFrameSet(const TAttributeReader& a) {
-    TWebFrameSetTag r;
+void ReadFrameSet(const TAttributeReader& a, TWebFrameSetTag& r) {
     r.border = a.Int(u"BORDER");
-    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
     r.cols = a.Int(u"COLS");
     r.frameBorder = a.FrameBorder();
     r.frameSpacing = a.Int(u"FRAMESPACING");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.rows = a.Int(u"ROWS");
-    return r;
 }
 
-TWebIFrameTag ReadIFrame(const TAttributeReader& a) {
-    TWebIFrameTag r;
+void ReadIFrame(const TAttributeReader& a, TWebIFrameTag& r) {
     r.align = a.Align();
     r.border = a.Int(u"BORDER");
-    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
     r.frameBorder = a.FrameBorder();
     r.frameSpacing = a.Int(u"FRAMESPACING");
     r.height = a.Int(u"HEIGHT");
     r.hspace = a.Int(u"HSPACE");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.noResize = a.Resize();
     r.scrolling = a.Scrolling();
-    r.src = a.Text(u"SRC");
+    r.src.assign(a.Value(u"SRC"));
     r.vspace = a.Int(u"VSPACE");
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
-TWebObjectTag ReadObject(const TAttributeReader& a) {
-    TWebObjectTag r;
+void ReadObject(const TAttributeReader& a, TWebObjectTag& r) {
     r.align = a.Align();
-    r.code = a.Text(u"CODE");
-    r.codebase = a.Text(u"CODEBASE");
-    r.dataFld = a.Text(u"DATAFLD");
-    r.data = a.Text(u"DATA");
-    r.dataSrc = a.Text(u"DATASRC");
+    r.code.assign(a.Value(u"CODE"));
+    r.codebase.assign(a.Value(u"CODEBASE"));
+    r.dataFld.assign(a.Value(u"DATAFLD"));
+    r.data.assign(a.Value(u"DATA"));
+    r.dataSrc.assign(a.Value(u"DATASRC"));
     r.disabled = a.Keyword(u"DISABLED", u"DISABLED");
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name = a.Text(u"NAME");
-    r.title = a.Text(u"TITLE");
-    r.type_ = a.Text(u"TYPE");
+    r.name.assign(a.Value(u"NAME"));
+    r.title.assign(a.Value(u"TITLE"));
+    r.type_.assign(a.Value(u"TYPE"));
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
-TWebTableTag ReadTable(const TAttributeReader& a) {
-    TWebTableTag r;
+void ReadTable(const TAttributeReader& a, TWebTableTag& r) {
     r.align = a.Align();
-    r.background = a.Text(u"BACKGROUND");
-    r.bgColor = a.Text(u"BGCOLOR");
+    r.background.assign(a.Value(u"BACKGROUND"));
+    r.bgColor.assign(a.Value(u"BGCOLOR"));
     r.border = a.Int(u"BORDER");
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
-    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
+    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
     r.cellPadding = a.Int(u"CELLPADDING");
     r.cellSpacing = a.Int(u"CELLSPACING");
     r.cols = a.Int(u"COLS");
     r.frame = a.Choice(u"FRAME", TableFrameKeywords, tfAbove);
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.rules = a.Choice(u"RULES", TableRulesKeywords, trAll);
     r.scrollHeight = a.Int(u"SCROLLHEIGHT");
     r.scrollLeft = a.Int(u"SCROLLLEFT");
     r.scrollTop = a.Int(u"SCROLLTOP");
     r.scrollWidth = a.Int(u"SCROLLWIDTH");
-    r.style = a.Text(u"STYLE");
-    r.title = a.Text(u"TITLE");
+    r.style.assign(a.Value(u"STYLE"));
+    r.title.assign(a.Value(u"TITLE"));
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
-TWebTrTag ReadTr(const TAttributeReader& a) {
-    TWebTrTag r;
+void ReadTr(const TAttributeReader& a, TWebTrTag& r) {
     r.align = a.Align();
-    r.bgColor = a.Text(u"BGCOLOR");
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
-    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
-    r.style = a.Text(u"STYLE");
-    r.title = a.Text(u"TITLE");
+    r.bgColor.assign(a.Value(u"BGCOLOR"));
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
+    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
+    r.style.assign(a.Value(u"STYLE"));
+    r.title.assign(a.Value(u"TITLE"));
     r.valign = a.VAlign();
-    return r;
 }
 
-TWebTdTag ReadTd(const TAttributeReader& a) {
-    TWebTdTag r;
+void ReadTd(const TAttributeReader& a, TWebTdTag& r) {
     r.align = a.Align();
-    r.background = a.Text(u"BACKGROUND");
-    r.bgColor = a.Text(u"BGCOLOR");
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
-    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
+    r.background.assign(a.Value(u"BACKGROUND"));
+    r.bgColor.assign(a.Value(u"BGCOLOR"));
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
+    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
     r.colSpan = a.Int(u"COLSPAN");
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.noWrap = a.Keyword(u"NOWRAP", u"NOWRAP");
     r.rowSpan = a.Int(u"ROWSPAN");
-    r.style = a.Text(u"STYLE");
-    r.title = a.Text(u"TITLE");
+    r.style.assign(a.Value(u"STYLE"));
+    r.title.assign(a.Value(u"TITLE"));
     r.valign = a.VAlign();
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
 template <typename Handler, typename... Args> void Fire(const Handler& handler, Args&&... args) {
@@ -574,23 +554,23 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
         FLanguage = read.Choice(u"LANGUAGE", ScriptLanguageKeywords, slJavaScript);
         break;
     case TTagKind::ktApplet:
-        FApplet = ReadApplet(read);
+        ReadApplet(read, FApplet);
         break;
     case TTagKind::ktForm:
-        FForm = ReadForm(read);
+        ReadForm(read, FForm);
         break;
     case TTagKind::ktFrameSet:
-        FFrameSet = ReadFrameSet(read);
+        ReadFrameSet(read, FFrameSet);
         break;
     case TTagKind::ktObject:
-        FObject = ReadObject(read);
+        ReadObject(read, FObject);
         break;
     case TTagKind::ktA:
         FLinkURL = read.Text(u"HREF");
         FLinkTarget = read.Text(u"TARGET");
         break;
     case TTagKind::ktTd:
-        FTd = ReadTd(read);
+        ReadTd(read, FTd);
         break;
     default:
         break;
@@ -651,7 +631,7 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
     const TPosition start = Pos(FTokenStart);
     switch (kind) {
     case TTagKind::ktImg:
-        FImage = ReadImage(read);
+        ReadImage(read, FImage);
         Fire(FScan.OnImageTagEvent, FImage, attributes, start, end);
         break;
     case TTagKind::ktDiv:
@@ -661,22 +641,22 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         Fire(FScan.OnFontTagEvent, attributes, start);
         break;
     case TTagKind::ktFrame:
-        FFrame = ReadFrame(read);
+        ReadFrame(read, FFrame);
         Fire(FScan.OnFrameTagEvent, FFrame, attributes, start, end);
         break;
     case TTagKind::ktIFrame:
-        FIFrame = ReadIFrame(read);
+        ReadIFrame(read, FIFrame);
         Fire(FScan.OnIFrameTagEvent, FIFrame, attributes, start);
         break;
     case TTagKind::ktMeta:
         Fire(FScan.OnMetaTagEvent, attributes, start, end);
         break;
     case TTagKind::ktTable:
-        FTable = ReadTable(read);
+        ReadTable(read, FTable);
         Fire(FScan.OnTableTagEvent, FTable, attributes, start);
         break;
     case TTagKind::ktTr:
-        FTr = ReadTr(read);
+        ReadTr(read, FTr);
         Fire(FScan.OnTrTagEvent, FTr, attributes, start);
         break;
     default:

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -197,10 +198,21 @@ bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text) {
     for (std::size_t at = 0; at < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
         if (lead < 0x80) {
-            // Page text is mostly ASCII: copy the whole run at once.
-            do {
+            // Page text is mostly ASCII: widen it eight bytes at a time while no byte has its
+            // high bit set.
+            constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+            std::uint64_t eight = 0;
+            while (bytes.size() - at >= 8 &&
+                   (std::memcpy(&eight, bytes.data() + at, 8), (eight & HighBits) == 0)) {
+                for (std::size_t i = 0; i < 8; ++i) {
+                    text[written + i] = static_cast<unsigned char>(bytes[at + i]);
+                }
+                written += 8;
+                at += 8;
+            }
+            while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) {
                 text[written++] = static_cast<unsigned char>(bytes[at++]);
-            } while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80);
+            }
             continue;
         }
         const TUtf8Sequence sequence = ReadUtf8Sequence(bytes, at, lead);

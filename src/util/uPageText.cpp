@@ -2,6 +2,7 @@
 
 #include "util/uCodePage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ortelan {
@@ -55,7 +56,9 @@ TStringList SplitLines(std::u16string_view text) {
 
 TStringList BytesToLines(std::string_view body) {
     const std::u16string text = DecodeWithByteOrderMark(body);
-    const std::u16string_view beforeNul = std::u16string_view(text).substr(0, text.find(u'\0'));
+    // std::find rather than find(): the character traits' search goes one unit at a time.
+    const auto nul = std::find(text.begin(), text.end(), u'\0');
+    const std::u16string_view beforeNul(text.data(), static_cast<std::size_t>(nul - text.begin()));
     return SplitLines(beforeNul);
 }
 
