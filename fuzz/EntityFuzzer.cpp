@@ -48,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "decoding made the text longer\n");
             std::abort();
         }
+        if (line.find(u'&') == std::u16string::npos) {
+            // Nothing to decode; the reference would only spend a hundred searches on it.
+            Check(all, line, "DecodeHTMLEntities");
+            Check(named, line, "ReplaceNamedEntities");
+            continue;
+        }
         if (line.size() <= ReferenceLimit) {
             Check(all, test::NaiveDecode(line, EntityRowCount, true), "DecodeHTMLEntities");
             Check(named, test::NaiveDecode(line, ScannerEntityRowCount, false),
