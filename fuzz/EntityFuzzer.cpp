@@ -3,7 +3,7 @@
 // texts and as the scanner decodes its text runs. Short lines are also decoded by the
 // restart-from-the-start reference, whose result the one-pass decoder must equal. The body is
 // also read as UTF-8, which must give exactly what iconv gives (well-formed input is decoded
-// without it).
+// without it), and its lines must be those of the text up to its first NUL.
 
 #include "util/NaiveEntityDecoding.h"
 #include "util/uCodePage.h"
@@ -41,7 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "UTF-8 decoding differs from iconv's\n");
         std::abort();
     }
-    for (const std::u16string& line : BytesToLines(body)) {
+    // Page loading splits while it looks for the NUL that ends the text: the same lines as
+    // cutting at the NUL first.
+    const std::u16string text = DecodeWithByteOrderMark(body);
+    const TStringList lines = BytesToLines(body);
+    if (lines != SplitLines(std::u16string_view(text).substr(0, text.find(u'\0')))) {
+        std::fprintf(stderr, "BytesToLines differs from splitting the text before its NUL\n");
+        std::abort();
+    }
+    for (const std::u16string& line : lines) {
         const std::u16string all = DecodeHTMLEntities(line);
         const std::u16string named = ReplaceNamedEntities(line, ScannerEntityRowCount);
         if (all.size() > line.size() || named.size() > line.size()) {

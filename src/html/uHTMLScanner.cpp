@@ -66,7 +66,9 @@ constexpr std::array TagNames{
 // Tag names compare with their letters a to z taken as A to Z and nothing else folded.
 TTagKind KindOf(std::u16string_view name) {
     for (const TTagName& tag : TagNames) {
-        if (name.size() == tag.Name.size() && SameTextAscii(name, tag.Name)) {
+        // Length and first letter first: most tags differ from most names there.
+        if (name.size() == tag.Name.size() && UpperAscii(name[0]) == tag.Name[0] &&
+            SameTextAscii(name, tag.Name)) {
             return tag.Kind;
         }
     }

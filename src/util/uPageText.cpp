@@ -2,7 +2,6 @@
 
 #include "util/uCodePage.h"
 
-#include <algorithm>
 #include <array>
 
 namespace ortelan {
@@ -31,18 +30,27 @@ std::u16string DecodeWithByteOrderMark(std::string_view bytes) {
     return DecodeBytes(bytes, cpAnsi);
 }
 
-TStringList SplitLines(std::u16string_view text) {
+namespace {
+
+// Splits text into lines; with endAtNul, the text ends at its first NUL. One pass over the text
+// does both, since a page can be tens of megabytes.
+TStringList SplitLinesUntil(std::u16string_view text, bool endAtNul) {
     TStringList lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        // A plain loop: find_first_of on UTF-16 searches the set once per character.
+        // A plain loop: find_first_of on UTF-16 searches the set once per character. Only
+        // characters up to CR need a closer look.
         std::size_t end = start;
         while (end < text.size() &&
-               (text[end] > u'\r' || (text[end] != u'\r' && text[end] != u'\n'))) {
+               (text[end] > u'\r' ||
+                (text[end] != u'\r' && text[end] != u'\n' && (text[end] != u'\0' || !endAtNul)))) {
             ++end;
         }
-        if (end == text.size()) {
-            lines.Add(std::u16string(text.substr(start)));
+        const bool atEnd = end == text.size() || (endAtNul && text[end] == u'\0');
+        if (atEnd) {
+            if (end > start) {
+                lines.Add(std::u16string(text.substr(start, end - start)));
+            }
             break;
         }
         lines.Add(std::u16string(text.substr(start, end - start)));
@@ -54,12 +62,14 @@ TStringList SplitLines(std::u16string_view text) {
     return lines;
 }
 
+} // namespace
+
+TStringList SplitLines(std::u16string_view text) {
+    return SplitLinesUntil(text, false);
+}
+
 TStringList BytesToLines(std::string_view body) {
-    const std::u16string text = DecodeWithByteOrderMark(body);
-    // std::find rather than find(): the character traits' search goes one unit at a time.
-    const auto nul = std::find(text.begin(), text.end(), u'\0');
-    const std::u16string_view beforeNul(text.data(), static_cast<std::size_t>(nul - text.begin()));
-    return SplitLines(beforeNul);
+    return SplitLinesUntil(DecodeWithByteOrderMark(body), true);
 }
 
 } // namespace ortelan
