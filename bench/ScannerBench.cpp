@@ -4,7 +4,8 @@
 // What each timing includes:
 //   Scanner  - the whole path of a loaded page: bytes -> UTF-16 text -> lines (BytesToLines),
 //              the lines handed to the scanner, Parse (which joins them and scans), with all 29
-//              events connected to handlers that do nothing.
+//              events connected to handlers that do nothing, and the lines freed. ScannerLoadOnly
+//              and ScannerParseOnly time its two halves.
 //   LibXml2  - a push parser over the bytes with startElement, endElement and characters
 //              callbacks that do nothing (no tree is built), freed afterwards.
 //   Gumbo    - gumbo_parse (a full tree) and gumbo_destroy_output.
@@ -228,6 +229,29 @@ void BM_Scanner(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 
+// The two halves of BM_Scanner: loading (bytes -> lines, the lines freed again) and the parse
+// alone (Parse, which joins the lines and scans them).
+void BM_ScannerLoadOnly(benchmark::State& state) {
+    const std::string& page = Page(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ortelan::BytesToLines(page));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_ScannerParseOnly(benchmark::State& state) {
+    const std::string& page = Page(state.range(0));
+    ortelan::TWebHTMLScan scan;
+    ConnectAll(scan);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scan.SetHTML(ortelan::BytesToLines(page));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scan.Parse());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
 // The callbacks only count start tags, to show that libxml2 read the whole page.
 void CountStartElement(void* count, const xmlChar*, const xmlChar**) {
     ++*static_cast<std::int64_t*>(count);
@@ -289,6 +313,8 @@ constexpr std::int64_t OneMiB = 1 << 20;
 constexpr std::int64_t TwentyMiB = 20 << 20;
 
 BENCHMARK(BM_Scanner)->Arg(OneMiB)->Arg(TwentyMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScannerLoadOnly)->Arg(OneMiB)->Arg(TwentyMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScannerParseOnly)->Arg(OneMiB)->Arg(TwentyMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibXml2Sax)->Arg(OneMiB)->Arg(TwentyMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gumbo)->Arg(OneMiB)->Arg(TwentyMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScannerPeakHeap)->Arg(TwentyMiB)->Iterations(1)->Unit(benchmark::kMillisecond);
