@@ -1,6 +1,6 @@
 # The two quick-start commands: `make run` and `make test`. Both install any missing Debian
 # packages first (scripts/install-deps.sh is idempotent), then configure and build.
-.PHONY: run test deps build asan-test tsan-test bench fuzz format clean
+.PHONY: run test demo deps build asan-test tsan-test bench fuzz format clean
 
 # How long `make fuzz` runs each fuzz target, in seconds.
 FUZZ_SECONDS ?= 60
@@ -12,12 +12,22 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default
 
+# Opens the window; without a display (no DISPLAY or WAYLAND_DISPLAY) it runs under Xvfb, so
+# `timeout 10 make run` is a headless smoke check.
 run: build
-	build/default/src/app/ortelan-cli --help
-	build/default/src/app/ortelan-cli shops
+	@if [ -n "$${DISPLAY:-}" ] || [ -n "$${WAYLAND_DISPLAY:-}" ]; then \
+		build/default/src/app/ortelan; \
+	else \
+		echo "No display: running under Xvfb (Ctrl-C ends it)"; \
+		xvfb-run -a build/default/src/app/ortelan; \
+	fi
 
 test: build
 	ctest --preset default
+
+# Ortelan offline: the stand-in shops (tools/) on loopback and the window pointed at them.
+demo: build
+	scripts/demo.sh build/default
 
 asan-test: deps
 	cmake --preset asan

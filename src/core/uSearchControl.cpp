@@ -13,7 +13,9 @@ constexpr std::chrono::milliseconds CancelPollInterval{100};
 // Unlocks the views however a batch ends.
 class TBatchGuard {
 public:
-    explicit TBatchGuard(const TShopItemsViews& AViews) : FViews(AViews) { FViews.LockViewUpdate(); }
+    explicit TBatchGuard(const TShopItemsViews& AViews) : FViews(AViews) {
+        FViews.LockViewUpdate();
+    }
     ~TBatchGuard() { FViews.UnlockViewUpdate(); }
     TBatchGuard(const TBatchGuard&) = delete;
     TBatchGuard& operator=(const TBatchGuard&) = delete;
@@ -43,8 +45,13 @@ TSearchControl::~TSearchControl() {
 }
 
 void TSearchControl::buSearchClick() {
+    // A start while a search runs is ignored before anything changes: the running search keeps
+    // its phrase for the shops still to come.
+    if (IsSearching()) {
+        return;
+    }
     FSearchText = TrimCopy(FHost.SearchText());
-    if (FSearchText.empty() || FHost.ShopRowCount() == 0 || IsSearching()) {
+    if (FSearchText.empty() || FHost.ShopRowCount() == 0) {
         return;
     }
     CollectViews(FViewList);
@@ -82,12 +89,14 @@ int TSearchControl::FindNextEnabledPlugin(int AFrom) const {
     return -1;
 }
 
-std::unique_ptr<TSearchThread> TSearchControl::CreateSearchThread(int ARow,
-                                                                  const std::u16string& ASearchText) {
+std::unique_ptr<TSearchThread>
+TSearchControl::CreateSearchThread(int ARow, const std::u16string& ASearchText) {
     auto thread = std::make_unique<TSearchThread>(FHost.ShopRowPlugin(ARow), ASearchText,
                                                   FDispatcher, FSettings);
     thread->OnTerminate = [this](TSearchThread& Sender) { SearchThreadTerminate(Sender); };
-    thread->OnProcessResults = [this](TSearchThread& Sender) { SearchThreadProcessResults(Sender); };
+    thread->OnProcessResults = [this](TSearchThread& Sender) {
+        SearchThreadProcessResults(Sender);
+    };
     return thread;
 }
 
@@ -112,7 +121,8 @@ void TSearchControl::ProcessResults(TShopItems& AItems, const TShopItemsViews& A
 void TSearchControl::SearchThreadTerminate(TSearchThread& Sender) {
     const bool canceled = Sender.Canceled();
     if (Sender.Failed()) {
-        FFailedShops.push_back({FPluginIndex, Sender.Plugin().ResourceName(), Sender.ErrorMessage()});
+        FFailedShops.push_back(
+            {FPluginIndex, Sender.Plugin().ResourceName(), Sender.ErrorMessage()});
     }
     FPluginIndex = FindNextEnabledPlugin(FPluginIndex);
     ReleaseEndedThread(std::move(FSearchThread));

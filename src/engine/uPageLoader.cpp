@@ -123,6 +123,12 @@ void ApplyCertificateStore(CURL* handle, const TEnvironmentLookup& environment) 
     SetOption(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
 }
 
+void ApplyReadTimeoutHook(CURL* handle, const TEnvironmentLookup& environment) {
+    if (const std::optional<std::chrono::seconds> timeout = ReadTimeoutOverride(environment)) {
+        SetOption(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeout->count()));
+    }
+}
+
 TStringSlist ReadConnectTo(const TEnvironmentLookup& environment) {
     TStringSlist list;
     const std::optional<std::string> value = environment("ORTELAN_CONNECT_TO");
@@ -197,6 +203,7 @@ TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
     CURL* handle = FHTTP->Handle.get();
     FHTTP->MaxBodySize = settings.MaxBodySize;
     ApplyTransferSettings(handle, settings, FHTTP->ErrorText.data());
+    ApplyReadTimeoutHook(handle, settings.Environment);
     ApplyCertificateStore(handle, settings.Environment);
     FHTTP->ConnectTo = ReadConnectTo(settings.Environment);
     if (FHTTP->ConnectTo) {
@@ -233,6 +240,19 @@ void TPageRequest::Get(std::u16string_view AURL, std::string& ABuffer) {
         throw EPageLoadError("Cannot load " + url + ": the server answered with HTTP status " +
                              std::to_string(status));
     }
+}
+
+std::optional<std::chrono::seconds> ReadTimeoutOverride(const TEnvironmentLookup& environment) {
+    const std::optional<std::string> value = environment("ORTELAN_READ_TIMEOUT");
+    if (!value || value->empty() || value->size() > 6 ||
+        value->find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::chrono::seconds seconds(std::stol(*value));
+    if (seconds.count() == 0) {
+        return std::nullopt;
+    }
+    return seconds;
 }
 
 TPageLoader::TPageLoader(TPageLoaderSettings settings) : FSettings(std::move(settings)) {}

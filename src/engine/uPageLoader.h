@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ struct TPageLoaderSettings {
     // read, once per session.
     TEnvironmentLookup Environment = ProcessEnvironment();
 };
+
+// ORTELAN_READ_TIMEOUT: whole seconds above zero that replace the read time-out, so tests and
+// the demo can make a stalled shop fail quickly; nothing for any other value.
+std::optional<std::chrono::seconds> ReadTimeoutOverride(const TEnvironmentLookup& environment);
 
 // A page could not be loaded: unreachable, timed out, refused by TLS, an error status, too
 // large. The message names the address; it never holds the proxy password.

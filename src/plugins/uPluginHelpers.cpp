@@ -3,6 +3,8 @@
 #include "util/uText.h"
 #include "util/uTextUtils.h"
 
+#include <climits>
+
 namespace ortelan::plugin {
 
 bool IsTag(std::u16string_view szTagName, std::u16string_view ATagName) {
@@ -53,6 +55,114 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage) {
 
 std::u16string PriceText(TCurrency APrice) {
     return CurrencyToText(APrice);
+}
+
+std::optional<std::int32_t> ReadInteger(std::u16string_view AText) {
+    const bool negative = !AText.empty() && AText.front() == u'-';
+    if (!AText.empty() && (AText.front() == u'-' || AText.front() == u'+')) {
+        AText.remove_prefix(1);
+    }
+    if (AText.empty()) {
+        return std::nullopt;
+    }
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT32_MIN) : INT32_MAX;
+    std::int64_t value = 0;
+    for (const char16_t c : AText) {
+        if (!IsAsciiDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - u'0');
+        if (value > limit) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage) {
+    return URLEncodeAnsi(RecodeToAnsi(AText, ACodePage));
+}
+
+std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo) {
+    std::u16string result(AText);
+    for (char16_t& c : result) {
+        if (c == AFrom) {
+            c = ATo;
+        }
+    }
+    return result;
+}
+
+int IntegerOr(std::u16string_view AText, int ADefault) {
+    return ReadInteger(AText).value_or(ADefault);
+}
+
+std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
+                          std::u16string_view ATo) {
+    std::u16string result;
+    std::size_t from = 0;
+    for (std::size_t at = AText.find(AFrom); !AFrom.empty() && at != std::u16string_view::npos;
+         at = AText.find(AFrom, from)) {
+        result.append(AText.substr(from, at - from)).append(ATo);
+        from = at + AFrom.size();
+    }
+    result.append(AText.substr(from));
+    return result;
+}
+
+bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+                        std::u16string_view AValue) {
+    const std::u16string_view value = Attributes.Value(AName);
+    return !value.empty() && SameTextAscii(Trim(value), AValue);
+}
+
+namespace {
+
+// The href names its own scheme ("http:", "https:", "mailto:", ...): letters first, then
+// letters, digits, "+", "-" or "." up to a ":".
+bool HasScheme(std::u16string_view AHref) {
+    const auto isLetter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (AHref.empty() || !isLetter(AHref.front())) {
+        return false;
+    }
+    for (const char16_t c : AHref.substr(1)) {
+        if (c == u':') {
+            return true;
+        }
+        if (!isLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.') {
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref) {
+    if (HasScheme(AHref)) {
+        return std::u16string(AHref);
+    }
+    if (AHref.starts_with(u"//")) {
+        const std::size_t colon = ASiteAddress.find(u':');
+        return std::u16string(ASiteAddress.substr(0, colon + 1)) + std::u16string(AHref);
+    }
+    if (AHref.starts_with(u'/')) {
+        return std::u16string(ASiteAddress) + std::u16string(AHref);
+    }
+    return std::u16string(ASiteAddress) + u"/" + std::u16string(AHref);
+}
+
+std::u16string SpacesToPlus(std::u16string_view AText) {
+    return Replaced(AText, u' ', u'+');
+}
+
+std::u16string ColumnNameAt(std::span<const std::u16string_view> ANames, int AIndex) {
+    if (AIndex < 0 || static_cast<std::size_t>(AIndex) >= ANames.size()) {
+        return {};
+    }
+    return std::u16string(ANames[static_cast<std::size_t>(AIndex)]);
 }
 
 } // namespace ortelan::plugin

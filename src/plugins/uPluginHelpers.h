@@ -6,6 +6,9 @@
 #include "util/uCurrency.h"
 #include "util/uStringList.h"
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,5 +43,60 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage);
 
 // A price as the value table stores it (the program's own number format).
 std::u16string PriceText(TCurrency APrice);
+
+// A whole text read as a decimal integer: an optional sign and digits, nothing else, within the
+// signed 32-bit range; nothing otherwise.
+std::optional<std::int32_t> ReadInteger(std::u16string_view AText);
+
+// A phrase as a shop with a single-byte code page expects it in a URL: its bytes in ACodePage,
+// percent-encoded as URLEncodeAnsi does (a character the code page lacks is sent as "?").
+std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage);
+
+// AText with every AFrom written as ATo.
+std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo);
+
+// The decimal integer AText spells (an optional sign, then digits only, within 32 bits);
+// ADefault for any other text.
+int IntegerOr(std::u16string_view AText, int ADefault);
+
+// The states a recogniser has already entered for the current offer: a small set over an
+// enumeration of at most 32 values.
+template <typename TState> class TStateSet {
+public:
+    void Include(TState AState) { FBits |= Bit(AState); }
+    void Exclude(TState AState) { FBits &= ~Bit(AState); }
+    bool Has(TState AState) const { return (FBits & Bit(AState)) != 0; }
+    // Holds AState but not ANot: how the recognisers test the progress through an offer.
+    bool HasBut(TState AState, TState ANot) const { return Has(AState) && !Has(ANot); }
+    bool Empty() const { return FBits == 0; }
+    bool IsExactly(TState AState) const { return FBits == Bit(AState); }
+    void Clear() { FBits = 0; }
+
+private:
+    static std::uint32_t Bit(TState AState) {
+        return std::uint32_t{1} << static_cast<unsigned>(AState);
+    }
+    std::uint32_t FBits = 0;
+};
+
+// Every occurrence of AFrom (not empty) replaced by ATo, left to right, without rescanning.
+std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
+                          std::u16string_view ATo);
+
+// The attribute is present and its value, trimmed, equals AValue ignoring ASCII letter case.
+bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+                        std::u16string_view AValue);
+
+// A link from one of the shop's pages made loadable: an address with a scheme of its own stays
+// as it is; one relative to the site ("/path", "path", "?query", "//host/path")
+// is resolved against ASiteAddress (scheme and host, no trailing slash), taking the site's
+// root as the base, where the shops' result pages live.
+std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref);
+
+// Every " " becomes "+": how the shops want the words of a phrase joined in their addresses.
+std::u16string SpacesToPlus(std::u16string_view AText);
+
+// A plugin's column name from its table of names; empty outside the table.
+std::u16string ColumnNameAt(std::span<const std::u16string_view> ANames, int AIndex);
 
 } // namespace ortelan::plugin

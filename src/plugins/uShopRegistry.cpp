@@ -1,6 +1,15 @@
 #include "plugins/uShopRegistry.h"
 
 #include "plugins/uplgCKModelcars.h"
+#include "plugins/uplgCarmodelItNew.h"
+#include "plugins/uplgFoxtoys.h"
+#include "plugins/uplgMiniKoleso.h"
+#include "plugins/uplgModelCarWorld.h"
+#include "plugins/uplgModelCarsHeritage.h"
+#include "plugins/uplgModelissimo.h"
+#include "plugins/uplgRitmonexx.h"
+#include "plugins/uplgSattlerCollecting.h"
+#include "plugins/uplgTacot.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -21,7 +30,16 @@ struct TShopClass {
 
 // Creation order of the window's start-up; a shop not built yet is simply absent.
 constexpr std::array ShopClasses{
+    TShopClass{"Modelissimo", Make<TModelissimoPlugin>},
+    TShopClass{"ModelCarWorld", Make<TMCWPlugin>},
+    TShopClass{"SattlerCollecting", Make<TSattlerPlugin>},
+    TShopClass{"CarmodelItNew", Make<TCarmodelNewPlugin>},
     TShopClass{"CKModelcars", Make<TCKModelcarsPlugin>},
+    TShopClass{"Ritmonexx", Make<TRitmonexxPlugin>},
+    TShopClass{"ModelCarsHeritage", Make<TMCHeritagePlugin>},
+    TShopClass{"Foxtoys", Make<TFoxtoysPlugin>},
+    TShopClass{"Tacot", Make<TTacotPlugin>},
+    TShopClass{"MiniKoleso", Make<TMiniKolesoPlugin>},
 };
 
 bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {

@@ -42,10 +42,7 @@ bool IsScaleCharacter(char16_t c) {
 } // namespace
 
 std::u16string TCKModelcarsPlugin::GetColumnName(int AIndex) const {
-    if (AIndex < 0 || AIndex >= static_cast<int>(ColumnNames.size())) {
-        return {};
-    }
-    return std::u16string(ColumnNames[static_cast<std::size_t>(AIndex)]);
+    return ColumnNameAt(ColumnNames, AIndex);
 }
 
 std::u16string TCKModelcarsPlugin::URLTemplate() const {

@@ -2,6 +2,7 @@
 // CK-Modelcars: a German shop, searched in English with prices in euros; UTF-8 pages.
 
 #include "plugins/uEngineDiecast.h"
+#include "plugins/uPluginHelpers.h"
 
 #include <cstdint>
 
@@ -53,16 +54,7 @@ private:
     enum TPageListPosition : std::uint8_t { ppNone, ppWaitingData };
 
     // The set of states whose data have been seen for the current offer.
-    class TContentPositions {
-    public:
-        void Include(TContentPosition p) { FBits |= Bit(p); }
-        bool Has(TContentPosition p) const { return (FBits & Bit(p)) != 0; }
-        void Clear() { FBits = 0; }
-
-    private:
-        static std::uint8_t Bit(TContentPosition p) { return static_cast<std::uint8_t>(1u << p); }
-        std::uint8_t FBits = 0;
-    };
+    using TContentPositions = plugin::TStateSet<TContentPosition>;
 
     void TakeOfferLink(TAttributes Attributes);
     void OpenDivBlock(TAttributes Attributes);

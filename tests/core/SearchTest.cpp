@@ -181,6 +181,27 @@ TEST_F(TSearchTest, AFailingPageEndsOnlyItsShopAndIsReported) {
               u"Поиск завершён. Всего найдено моделей: 3; ошибки: SHOP-A.EXAMPLE");
 }
 
+TEST_F(TSearchTest, AStartDuringASearchChangesNothing) {
+    TTestShopPlugin a({.Host = u"shop-a.example"});
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    for (const std::string& host : {HostA, HostB}) {
+        Shops.SetPage(host, "/search?q=x", TestPage({{host}}));
+        Shops.SetPage(host, "/search?q=y", TestPage({{"wrong"}}));
+    }
+
+    TSearchHarness harness({&a, &b}, Settings());
+    harness.Start(u"x");
+    harness.Start(u"y");
+    ASSERT_TRUE(harness.PumpUntilIdle());
+
+    EXPECT_EQ(Shops.RequestedURLs(),
+              (std::vector<std::string>{"http://shop-a.example/search?q=x",
+                                        "http://shop-b.example/search?q=x"}));
+    EXPECT_EQ(harness.Control().SearchText(), u"x");
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск завершён. Всего найдено моделей: 2");
+    EXPECT_EQ(harness.EnterCount(), 1);
+}
+
 TEST_F(TSearchTest, OnlyTickedShopsAreSearchedInRowOrder) {
     TTestShopPlugin a({.Host = u"shop-a.example"});
     TTestShopPlugin b({.Host = u"shop-b.example"});

@@ -267,6 +267,35 @@ TEST_F(PageLoaderTest, StalledServerFailsAfterTheReadTimeOut) {
     }
 }
 
+TEST(PageLoaderReadTimeOutHook, OnlyWholeSecondsAboveZeroReplaceTheTimeOut) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases{
+        {"1", 1},
+        {"45", 45},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"1s", std::nullopt},
+        {" 2", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::nullopt}};
+    for (const auto& [value, seconds] : cases) {
+        const std::optional<std::chrono::seconds> timeout =
+            ReadTimeoutOverride(test::EnvironmentOf({{"ORTELAN_READ_TIMEOUT", value}}));
+        EXPECT_EQ(timeout.has_value(), seconds.has_value()) << value;
+        if (timeout && seconds) {
+            EXPECT_EQ(timeout->count(), *seconds) << value;
+        }
+    }
+    EXPECT_FALSE(ReadTimeoutOverride(test::EnvironmentOf({})));
+}
+
+TEST_F(PageLoaderTest, ReadTimeOutHookReplacesTheConfiguredTimeOut) {
+    TPageLoaderSettings settings = SettingsWith({{"ORTELAN_READ_TIMEOUT", "1"}});
+    settings.ReadTimeout = std::chrono::seconds(600);
+    TPageLoader loader(settings);
+    TStringList lines;
+    EXPECT_THAT(LoadError(loader, URL("/stall/body"), lines, false), HasSubstr("Timeout"));
+}
+
 TEST_F(PageLoaderTest, BodiesAreDecodedFromTheBytesAsSent) {
     TPageLoader loader(SettingsWith());
     for (const TBodyCase& body : BodyCases()) {

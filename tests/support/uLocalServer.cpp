@@ -89,6 +89,9 @@ TLocalServer::~TLocalServer() {
 }
 
 void TLocalServer::Start() {
+    // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for
+    // the client's delayed acknowledgement (40 ms a page), which real shops do not add.
+    FServer->set_tcp_nodelay(true);
     FPort = FServer->bind_to_any_port("127.0.0.1");
     if (FPort <= 0) {
         throw std::runtime_error("Cannot bind a port on 127.0.0.1");

@@ -24,6 +24,31 @@ std::vector<std::string> CertificateNames(const std::vector<std::string>& hostNa
 
 } // namespace
 
+bool MatchesPattern(std::string_view text, std::string_view pattern) {
+    std::size_t t = 0;
+    std::size_t p = 0;
+    std::size_t starAt = std::string_view::npos;
+    std::size_t starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            starText = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
 TStandInShops::TStandInShops(const std::vector<std::string>& hostNames)
     : FHostNames(hostNames), FCertificates(CertificateNames(hostNames)),
       FHttps(FCertificates.Server()) {
@@ -47,6 +72,10 @@ std::string TStandInShops::Key(std::string_view host, std::string_view target) {
 
 void TStandInShops::SetPage(std::string_view host, std::string_view target, TStandInPage page) {
     const std::lock_guard lock(FMutex);
+    if (target.find('*') != std::string_view::npos) {
+        FPatterns.push_back({Key(host, target), std::move(page)});
+        return;
+    }
     FPages[Key(host, target)] = std::move(page);
 }
 
@@ -81,10 +110,16 @@ void TStandInShops::Handle(const std::string& scheme, const httplib::Request& re
     {
         const std::lock_guard lock(FMutex);
         FRequests.push_back(received);
-        const auto entry = FPages.find(Key(received.Host, received.Target));
-        if (entry != FPages.end()) {
+        const std::string key = Key(received.Host, received.Target);
+        if (const auto entry = FPages.find(key); entry != FPages.end()) {
             page = entry->second;
             found = true;
+        }
+        for (auto pattern = FPatterns.begin(); !found && pattern != FPatterns.end(); ++pattern) {
+            if (MatchesPattern(key, pattern->first)) {
+                page = pattern->second;
+                found = true;
+            }
         }
     }
     if (!found) {

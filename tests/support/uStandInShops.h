@@ -41,6 +41,9 @@ struct TStandInPage {
     std::function<void()> BeforeAnswer;
 };
 
+// "*" in a pattern stands for any run of characters; everything else matches itself.
+bool MatchesPattern(std::string_view text, std::string_view pattern);
+
 class TStandInShops {
 public:
     // Serves the given host names (certificates are made for them); starts at once.
@@ -51,7 +54,8 @@ public:
     TStandInShops& operator=(const TStandInShops&) = delete;
 
     // What is served for exactly this host and target (path and query as sent, escapes
-    // included); anything else answers 404.
+    // included); anything else answers 404. A target holding "*" is a pattern ("*" stands for
+    // any run of characters), tried in the order set and only when no exact target matches.
     void SetPage(std::string_view host, std::string_view target, TStandInPage page);
     void SetPage(std::string_view host, std::string_view target, std::string body);
     // The page's bytes read from a file.
@@ -83,6 +87,7 @@ private:
     TLocalServer FHttps;
     mutable std::mutex FMutex;
     std::map<std::string, TStandInPage, std::less<>> FPages;
+    std::vector<std::pair<std::string, TStandInPage>> FPatterns;
     std::vector<TReceivedRequest> FRequests;
     TGate FStallGate;
 };

@@ -69,16 +69,15 @@ int WaitWithin(pid_t child, std::chrono::seconds timeout) {
 
 } // namespace
 
-TProcessResult RunProcess(const std::vector<std::string>& arguments,
-                          const std::optional<std::vector<std::string>>& environment,
-                          std::chrono::seconds timeout) {
-    const TTempDir directory;
-    const std::filesystem::path outPath = directory.Path() / "out";
-    const std::filesystem::path errPath = directory.Path() / "err";
+TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
+                             const std::optional<std::vector<std::string>>& environment)
+    : FDirectory(std::make_unique<TTempDir>()) {
     TSpawnFileActions actions;
     actions.Open(STDIN_FILENO, "/dev/null", O_RDONLY);
-    actions.Open(STDOUT_FILENO, outPath.string(), O_WRONLY | O_CREAT | O_TRUNC);
-    actions.Open(STDERR_FILENO, errPath.string(), O_WRONLY | O_CREAT | O_TRUNC);
+    actions.Open(STDOUT_FILENO, (FDirectory->Path() / "out").string(),
+                 O_WRONLY | O_CREAT | O_TRUNC);
+    actions.Open(STDERR_FILENO, (FDirectory->Path() / "err").string(),
+                 O_WRONLY | O_CREAT | O_TRUNC);
 
     std::vector<std::string> argumentCopy = arguments;
     std::vector<std::string> environmentCopy = environment.value_or(std::vector<std::string>{});
@@ -91,11 +90,46 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments,
     if (failed != 0) {
         throw std::runtime_error("Cannot start " + arguments.at(0));
     }
+    FPid = child;
+}
+
+TChildProcess::~TChildProcess() {
+    if (!FEnded && FPid > 0) {
+        kill(FPid, SIGKILL);
+        int status = 0;
+        waitpid(FPid, &status, 0);
+    }
+}
+
+void TChildProcess::Signal(int signalNumber) const {
+    if (!FEnded && FPid > 0) {
+        kill(FPid, signalNumber);
+    }
+}
+
+TProcessResult TChildProcess::Wait(std::chrono::seconds timeout) {
     TProcessResult result;
-    result.ExitStatus = WaitWithin(child, timeout);
-    result.Out = ReadFile(outPath);
-    result.Err = ReadFile(errPath);
+    result.ExitStatus = WaitWithin(FPid, timeout);
+    FEnded = true;
+    result.Out = ReadFile(FDirectory->Path() / "out");
+    result.Err = ReadFile(FDirectory->Path() / "err");
     return result;
+}
+
+TProcessResult RunProcess(const std::vector<std::string>& arguments,
+                          const std::optional<std::vector<std::string>>& environment,
+                          std::chrono::seconds timeout) {
+    TChildProcess child(arguments, environment);
+    return child.Wait(timeout);
+}
+
+std::vector<std::string> OutputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace ortelan::test

@@ -1,0 +1,176 @@
+// The results grid under a long search: 10,000 offers appended in batches of 50 (one result
+// page each), every batch appended and painted as the window would; then sorting and filtering
+// the full grid. A batch must fit in one frame (16 ms) so the window stays smooth.
+
+#include "ui/ufrGrid.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ortelan::TfrGrid;
+using ortelan::TShopItem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ItemCount = 10000;
+constexpr int BatchSize = 50;
+constexpr double FrameMs = 16.0;
+
+constexpr std::array<const char16_t*, 8> Producers{u"IXO",   u"Minichamps", u"Spark",   u"Autoart",
+                                                   u"Norev", u"Schuco",     u"Bburago", u"Kyosho"};
+constexpr std::array<const char16_t*, 6> Models{u"Porsche 911",  u"Ferrari F40",  u"BMW M1",
+                                                u"Audi Quattro", u"Lancia Delta", u"Ford GT40"};
+constexpr std::array<const char16_t*, 4> Scales{u"1:43", u"1:18", u"1:24", u"1:87"};
+
+std::u16string Number(int AValue) {
+    const std::string digits = std::to_string(AValue);
+    return {digits.begin(), digits.end()};
+}
+
+// Varied but repeatable offers.
+TShopItem Offer(int AIndex) {
+    TShopItem item;
+    item.IsAvailable = true;
+    const auto pick = [AIndex](auto& ATable, int AStep) {
+        return ATable[static_cast<std::size_t>((AIndex * AStep) % static_cast<int>(ATable.size()))];
+    };
+    item.ShopNumber = Number(100000 + (AIndex * 7919) % 900000);
+    item.Name = std::u16string(pick(Models, 7)) + u" #" + Number((AIndex * 31) % 997) +
+                u" Le Mans " + Number(1960 + AIndex % 60);
+    item.Price =
+        ortelan::TCurrency::FromRaw(static_cast<std::int64_t>((AIndex * 7877) % 250000) * 100);
+    item.CurrencyKind = static_cast<ortelan::TCurrencyKind>(1 + AIndex % 3);
+    item.ProducerName = pick(Producers, 3);
+    item.Scale = pick(Scales, 5);
+    item.ShopName = u"CK-Modelcars";
+    item.ShopURL = u"https://www.ck-modelcars.de/";
+    item.URL = u"https://www.ck-modelcars.de/en/p/" + item.ShopNumber + u"/";
+    return item;
+}
+
+double Milliseconds(Clock::duration ADuration) {
+    return std::chrono::duration<double, std::milli>(ADuration).count();
+}
+
+double Timed(const std::function<void()>& AWork) {
+    const auto start = Clock::now();
+    AWork();
+    return Milliseconds(Clock::now() - start);
+}
+
+struct TBatchFigures {
+    double Total = 0;
+    double Mean = 0;
+    double Slowest = 0;
+    int OverFrame = 0;
+};
+
+TBatchFigures Summarise(const std::vector<double>& ABatches) {
+    TBatchFigures figures;
+    figures.Total = std::accumulate(ABatches.begin(), ABatches.end(), 0.0);
+    figures.Mean = figures.Total / static_cast<double>(ABatches.size());
+    figures.Slowest = *std::max_element(ABatches.begin(), ABatches.end());
+    figures.OverFrame = static_cast<int>(
+        std::count_if(ABatches.begin(), ABatches.end(), [](double ms) { return ms > FrameMs; }));
+    return figures;
+}
+
+void PrintBatches(const char* AWhat, const TBatchFigures& AFigures) {
+    std::printf("%-46s total %7.1f ms   batch mean %6.2f ms   slowest %6.2f ms   over 16 ms: %d\n",
+                AWhat, AFigures.Total, AFigures.Mean, AFigures.Slowest, AFigures.OverFrame);
+}
+
+// Appends every offer in batches, painting the grid after each batch as the event loop would;
+// prints the appending alone and the appending with the paint.
+void AppendAll(TfrGrid& AGrid, const std::vector<TShopItem>& AItems, const char* AWhat) {
+    std::vector<double> appends;
+    std::vector<double> frames;
+    for (std::size_t first = 0; first < AItems.size(); first += BatchSize) {
+        const auto start = Clock::now();
+        AGrid.LockViewUpdate();
+        const std::size_t last = std::min(AItems.size(), first + BatchSize);
+        for (std::size_t i = first; i < last; ++i) {
+            AGrid.AppendItemToView(AItems[i]);
+        }
+        AGrid.UnlockViewUpdate();
+        const auto appended = Clock::now();
+        AGrid.View()->viewport()->repaint();
+        const auto painted = Clock::now();
+        appends.push_back(Milliseconds(appended - start));
+        frames.push_back(Milliseconds(painted - start));
+        QCoreApplication::processEvents();
+    }
+    std::printf("%s\n", AWhat);
+    PrintBatches("  append (lock, 50 offers, unlock)", Summarise(appends));
+    PrintBatches("  append and paint", Summarise(frames));
+}
+
+void PrintOne(const char* AWhat, double AMs) {
+    std::printf("  %-44s %8.1f ms\n", AWhat, AMs);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    std::vector<TShopItem> items;
+    items.reserve(ItemCount);
+    for (int i = 0; i < ItemCount; ++i) {
+        items.push_back(Offer(i));
+    }
+
+    std::printf("Results grid, %d offers in batches of %d (each batch appended and painted)\n",
+                ItemCount, BatchSize);
+    {
+        TfrGrid grid;
+        grid.resize(1400, 800);
+        grid.show();
+        QCoreApplication::processEvents();
+        AppendAll(grid, items, "Unsorted, unfiltered:");
+
+        auto paint = [&grid] { grid.View()->viewport()->repaint(); };
+        std::printf("The full grid of %d offers:\n", ItemCount);
+        PrintOne("sort by title (click) + paint", Timed([&] {
+                     grid.tbvResultsColumnHeaderClick(ortelan::clnTitle);
+                     paint();
+                 }));
+        PrintOne("sort by price (click) + paint", Timed([&] {
+                     grid.tbvResultsColumnHeaderClick(ortelan::clnPrice);
+                     paint();
+                 }));
+        PrintOne("filter producer = IXO + paint", Timed([&] {
+                     grid.FilterModel()->SetColumnFilter(ortelan::clnProducer, "IXO");
+                     paint();
+                 }));
+        PrintOne("filter drop-down values (title column)", Timed([&] {
+                     static_cast<void>(grid.FilterModel()->FilterValues(ortelan::clnTitle));
+                 }));
+        PrintOne("clear the filter + paint", Timed([&] {
+                     grid.FilterModel()->ClearFilter();
+                     paint();
+                 }));
+        PrintOne("clear the grid (new search)", Timed([&] { grid.ClearView(); }));
+    }
+    {
+        // The harder case: a sort and a filter active while a search fills the grid.
+        TfrGrid grid;
+        grid.resize(1400, 800);
+        grid.show();
+        grid.tbvResultsColumnHeaderClick(ortelan::clnTitle);
+        grid.FilterModel()->SetColumnFilter(ortelan::clnScale, "1:43");
+        QCoreApplication::processEvents();
+        AppendAll(grid, items, "Sorted by title and filtered by scale while filling:");
+    }
+    return 0;
+}

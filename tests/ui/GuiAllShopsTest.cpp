@@ -1,0 +1,104 @@
+// The finished window searching all ten shops at once, against the stand-in sites the offline
+// demo serves: typed phrase, Enter, the rows of every shop and the final status; then a second
+// search cancelled midway with the cancel button.
+
+#include "support/uPluginTestKit.h"
+#include "support/uStandInSites.h"
+#include "ui/uUiTestSupport.h"
+#include "ui/ufmMain.h"
+#include "util/uText.h"
+
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+
+namespace ortelan::test {
+namespace {
+
+std::map<QString, int> RowsPerShop(const QAbstractItemModel& rows) {
+    std::map<QString, int> counts;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        ++counts[rows.index(row, clnShop).data().toString()];
+    }
+    return counts;
+}
+
+class GuiAllShops : public ::testing::Test {
+protected:
+    GuiAllShops() : Sites(ReadStandInSites(StandInSitesPath())), Shops(StandInHosts(Sites)) {
+        ServeStandInSites(Shops, Sites);
+        TSearchSettings settings;
+        settings.Loader.Environment = Shops.Environment();
+        Window = std::make_unique<TfmMain>(CreateShopPlugins(), settings);
+        Window->resize(1280, 720);
+        Window->show();
+    }
+
+    void Search(const QString& phrase) {
+        Window->SearchEdit()->clear();
+        QTest::keyClicks(Window->SearchEdit(), phrase);
+        QTest::keyClick(Window->SearchEdit(), Qt::Key_Return);
+    }
+
+    std::map<QString, int> ExpectedRowsPerShop() const {
+        std::vector<TShopPlugin> plugins = CreateShopPlugins();
+        const auto pluginFor = [&plugins](std::string_view shop) -> TPlugin* {
+            const TShopPlugin* found = FindShop(plugins, FromAscii(shop));
+            return found == nullptr ? nullptr : found->Plugin.get();
+        };
+        std::map<QString, int> counts;
+        for (const TShopItem& item : ExpectedStandInItems(Shops.Requests(), Sites, pluginFor)) {
+            ++counts[QString::fromStdU16String(item.ShopName)];
+        }
+        return counts;
+    }
+
+    std::vector<TStandInSite> Sites;
+    TStandInShops Shops;
+    std::unique_ptr<TfmMain> Window;
+};
+
+TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    Search(QStringLiteral("porsche"));
+    ASSERT_TRUE(Window->SearchControl().IsSearching());
+    ASSERT_TRUE(PumpUntil([&] { return !Window->SearchControl().IsSearching(); },
+                          std::chrono::seconds(120)));
+
+    const QAbstractItemModel& rows = *Window->Grid()->FilterModel();
+    const std::map<QString, int> perShop = RowsPerShop(rows);
+    EXPECT_EQ(perShop.size(), 10U);
+    EXPECT_EQ(perShop, ExpectedRowsPerShop());
+    EXPECT_EQ(Window->StatusPanel()->text(),
+              QStringLiteral("Поиск завершён. Всего найдено моделей: %1").arg(rows.rowCount()));
+    EXPECT_TRUE(Window->SearchControl().FailedShops().empty());
+
+    // The second search is held on Foxtoys' first result page, then cancelled there.
+    TGate reached;
+    TStandInPage held;
+    held.Body = FixtureBytes("foxtoys", "search-page1.html");
+    held.BeforeAnswer = [&reached] {
+        reached.Open();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    Shops.SetPage("www.foxtoys.cz", "/inshop/scripts/price_list.asp?Page=1&Search=ferrari", held);
+    Shops.ClearRequests();
+    Search(QStringLiteral("ferrari"));
+    ASSERT_TRUE(PumpUntil([&] { return reached.WaitFor(std::chrono::milliseconds(0)); },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(Window->SearchEdit()->Button(0)->isVisible());
+    QTest::mouseClick(Window->SearchEdit()->Button(0), Qt::LeftButton);
+
+    EXPECT_FALSE(Window->SearchControl().IsSearching());
+    EXPECT_TRUE(Window->StatusPanel()->text().startsWith(QStringLiteral("Поиск прерван")))
+        << Window->StatusPanel()->text().toStdString();
+    EXPECT_FALSE(Window->SearchEdit()->Button(0)->isVisible());
+    const std::map<QString, int> cancelled = RowsPerShop(rows);
+    EXPECT_FALSE(cancelled.contains(QStringLiteral("TACOT.COM")));
+    EXPECT_EQ(cancelled, ExpectedRowsPerShop());
+}
+
+} // namespace
+} // namespace ortelan::test

@@ -1,0 +1,232 @@
+// The main window: start-up state, the shop list with its check-all box, the splitter rule, and
+// the controls a search switches, against stand-in shops on loopback.
+
+#include "core/uTestShopPlugin.h"
+#include "support/uStandInShops.h"
+#include "ui/uQtText.h"
+#include "ui/uUiTestSupport.h"
+#include "ui/uVersion.h"
+#include "ui/ufmMain.h"
+
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace ortelan::test {
+namespace {
+
+const std::string HostA = "a.example";
+const std::string HostB = "b.example";
+const std::string HostC = "c.example";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : Shops({HostA, HostB, HostC}) {}
+
+    // Created in the order C, A, B; the list shows A, B, C.
+    void OpenWindow() {
+        TSearchSettings settings;
+        settings.Loader.Environment = Shops.Environment();
+        settings.PagePause = std::chrono::milliseconds(0);
+        Window = std::make_unique<TfmMain>(TestShops({u"c.example", u"a.example", u"b.example"}),
+                                           settings);
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    }
+
+    void SetUp() override { OpenWindow(); }
+
+    QStringList RowNames() const {
+        QStringList names;
+        for (int row = 0; row < Window->ShopRowCount(); ++row) {
+            names << Window->PluginList()->topLevelItem(row)->text(1);
+        }
+        return names;
+    }
+    std::vector<bool> EnabledFlags() const {
+        std::vector<bool> flags;
+        for (int row = 0; row < Window->ShopRowCount(); ++row) {
+            flags.push_back(Window->ShopRowPlugin(row).Enabled());
+        }
+        return flags;
+    }
+    Qt::CheckState Box() const { return Window->CheckAllBox()->checkState(); }
+    void Search(const QString& APhrase) {
+        Window->SearchEdit()->setText(APhrase);
+        QTest::keyClick(Window->SearchEdit(), Qt::Key_Return);
+    }
+    bool WaitUntilIdle() {
+        return PumpUntil([this] { return !Window->SearchControl().IsSearching(); });
+    }
+
+    TStandInShops Shops;
+    std::unique_ptr<TfmMain> Window;
+};
+
+TEST_F(MainWindowTest, StartsWithEveryShopTickedAndSortedByName) {
+    EXPECT_EQ(RowNames(), (QStringList{"A.EXAMPLE", "B.EXAMPLE", "C.EXAMPLE"}));
+    for (int row = 0; row < Window->ShopRowCount(); ++row) {
+        EXPECT_TRUE(Window->RowChecked(row));
+        EXPECT_EQ(ToQString(Window->ShopRowPlugin(row).ResourceName()), RowNames()[row]);
+    }
+    EXPECT_EQ(EnabledFlags(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Box(), Qt::Checked);
+    EXPECT_EQ(Window->PluginList()->headerItem()->text(1), "Интернет-магазин");
+    EXPECT_TRUE(Window->SearchEdit()->Button(0)->isHidden());
+    EXPECT_FALSE(Window->SearchProgress()->isVisible());
+    EXPECT_TRUE(Window->SearchEdit()->hasFocus());
+}
+
+TEST_F(MainWindowTest, TheTitleCarriesTheVersion) {
+    ASSERT_FALSE(GetFileVersion().empty());
+    EXPECT_EQ(Window->windowTitle(),
+              "Ortelan - Поиск масштабных моделей - версия " + ToQString(GetFileVersion()));
+}
+
+TEST_F(MainWindowTest, TheWindowTakesTheScreenLessAnEighthCentred) {
+    EXPECT_EQ(TfmMain::InitialGeometry(QRect(0, 0, 1920, 1080)), QRect(120, 67, 1680, 945));
+    EXPECT_EQ(TfmMain::InitialGeometry(QRect(1920, 0, 1280, 1024)), QRect(2000, 64, 1120, 896));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(Window->size(), TfmMain::InitialGeometry(screen).size());
+}
+
+TEST_F(MainWindowTest, TheCheckAllBoxFollowsTheRows) {
+    struct TStep {
+        int Row;
+        bool Checked;
+        Qt::CheckState Box;
+    };
+    const TStep steps[] = {
+        {1, false, Qt::PartiallyChecked}, {0, false, Qt::PartiallyChecked},
+        {2, false, Qt::Unchecked},        {0, true, Qt::PartiallyChecked},
+        {1, true, Qt::PartiallyChecked},  {2, true, Qt::Checked},
+    };
+    for (const TStep& step : steps) {
+        Window->SetRowChecked(step.Row, step.Checked);
+        EXPECT_EQ(Box(), step.Box) << "row " << step.Row << " set to " << step.Checked;
+        for (int row = 0; row < Window->ShopRowCount(); ++row) {
+            EXPECT_EQ(Window->ShopRowPlugin(row).Enabled(), Window->RowChecked(row));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ClickingTheCheckAllBoxTicksOrUnticksEveryShop) {
+    Window->SetRowChecked(1, false);
+    ASSERT_EQ(Box(), Qt::PartiallyChecked);
+    QTest::mouseClick(Window->CheckAllBox(), Qt::LeftButton);
+    EXPECT_EQ(Box(), Qt::Checked);
+    EXPECT_EQ(EnabledFlags(), (std::vector<bool>{true, true, true}));
+
+    QTest::mouseClick(Window->CheckAllBox(), Qt::LeftButton);
+    EXPECT_EQ(Box(), Qt::Unchecked);
+    EXPECT_EQ(EnabledFlags(), (std::vector<bool>{false, false, false}));
+    for (int row = 0; row < Window->ShopRowCount(); ++row) {
+        EXPECT_FALSE(Window->RowChecked(row));
+    }
+
+    QTest::mouseClick(Window->CheckAllBox(), Qt::LeftButton);
+    EXPECT_EQ(Box(), Qt::Checked);
+    EXPECT_EQ(EnabledFlags(), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(MainWindowTest, TheSplitterNeverMakesTheMainAreaNarrowerThanItsMinimum) {
+    Window->resize(900, 600);
+    QSplitterHandle* handle = Window->Splitter()->handle(1);
+    PumpUntil([&] { return Window->MainPanel()->width() + Window->RightPanel()->width() > 800; },
+              std::chrono::seconds(2));
+    const int rightBefore = Window->RightPanel()->width();
+    const QPoint start(1, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    SendMouseMove(handle, start - QPoint(600, 0), Qt::LeftButton);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(600, 0));
+    EXPECT_GT(Window->RightPanel()->width(), rightBefore); // the drag took effect
+    EXPECT_GE(Window->MainPanel()->width(), TfmMain::MainPanelMinWidth);
+}
+
+TEST_F(MainWindowTest, EnterSearchesAndTheCancelButtonShowsOnlyMeanwhile) {
+    Shops.SetPage(HostA, "/search?q=porsche", TestPage({{"Porsche 911"}}));
+    Shops.SetPage(HostB, "/search?q=porsche", TestPage({{"Porsche 356"}}));
+    Shops.SetPage(HostC, "/search?q=porsche", TestPage({{"Porsche 917"}}));
+    Window->SetRowChecked(2, false);
+
+    Search("  porsche ");
+    // Nothing the search thread does reaches the window before the event loop runs again.
+    ASSERT_TRUE(Window->SearchControl().IsSearching());
+    EXPECT_FALSE(Window->SearchEdit()->Button(0)->isHidden());
+    EXPECT_EQ(Window->SearchEdit()->Button(0)->toolTip(), "Прервать поиск");
+    EXPECT_FALSE(Window->SearchButton()->isEnabled());
+    EXPECT_FALSE(Window->PluginList()->isEnabled());
+    EXPECT_FALSE(Window->CheckAllBox()->isEnabled());
+    EXPECT_TRUE(Window->SearchProgress()->isVisible());
+    EXPECT_EQ(Window->SearchProgress()->maximum(), 2);
+
+    // Enter again while it runs: the running search keeps its phrase.
+    Search("ferrari");
+    EXPECT_EQ(Window->SearchControl().SearchText(), u"porsche");
+
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_TRUE(Window->SearchEdit()->Button(0)->isHidden());
+    EXPECT_TRUE(Window->SearchButton()->isEnabled());
+    EXPECT_TRUE(Window->PluginList()->isEnabled());
+    EXPECT_TRUE(Window->CheckAllBox()->isEnabled());
+    EXPECT_FALSE(Window->SearchProgress()->isVisible());
+    EXPECT_EQ(Window->Grid()->Model()->rowCount(), 2);
+    EXPECT_EQ(Window->StatusPanel()->text(), "Поиск завершён. Всего найдено моделей: 2");
+}
+
+TEST_F(MainWindowTest, TheCancelButtonStopsTheSearch) {
+    Shops.SetPage(HostA, "/search?q=porsche", TestPage({{"Porsche 911"}}));
+    Search("porsche");
+    ASSERT_TRUE(Window->SearchControl().IsSearching());
+    QTest::mouseClick(Window->SearchEdit()->Button(0), Qt::LeftButton);
+    EXPECT_FALSE(Window->SearchControl().IsSearching());
+    EXPECT_TRUE(Window->SearchEdit()->Button(0)->isHidden());
+    EXPECT_TRUE(Window->StatusPanel()->text().startsWith("Поиск прерван. Всего найдено моделей: "));
+    EXPECT_TRUE(Shops.RequestedURLs().size() <= 1U); // B and C were never asked
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowStopsTheSearchFirst) {
+    Shops.SetPage(HostA, "/search?q=porsche", TestPage({{"Porsche 911"}}));
+    Search("porsche");
+    ASSERT_TRUE(Window->SearchControl().IsSearching());
+    EXPECT_TRUE(Window->close());
+    EXPECT_FALSE(Window->SearchControl().IsSearching());
+    EXPECT_TRUE(Window->StatusPanel()->text().startsWith("Поиск прерван"));
+}
+
+TEST_F(MainWindowTest, FailedShopsAreMarkedUntilTheNextSearch) {
+    Shops.SetPage(HostA, "/search?q=porsche", TestPage({{"Porsche 911"}}));
+    Shops.SetFailure(HostB, "/search?q=porsche", TFailure::Status500);
+    Shops.SetPage(HostC, "/search?q=porsche", TestPage({{"Porsche 917"}}));
+    Search("porsche");
+    ASSERT_TRUE(WaitUntilIdle());
+    const QTreeWidgetItem* failed = Window->PluginList()->topLevelItem(1);
+    EXPECT_TRUE(failed->toolTip(1).startsWith("Ошибка поиска: "));
+    EXPECT_TRUE(failed->toolTip(1).contains("b.example"));
+    EXPECT_FALSE(failed->icon(1).isNull());
+    EXPECT_TRUE(Window->PluginList()->topLevelItem(0)->toolTip(1).isEmpty());
+    EXPECT_EQ(Window->Grid()->Model()->rowCount(), 2);
+    EXPECT_EQ(Box(), Qt::Checked); // marking is not ticking
+
+    Shops.SetPage(HostB, "/search?q=porsche", TestPage({}));
+    Search("porsche");
+    EXPECT_TRUE(failed->toolTip(1).isEmpty());
+    EXPECT_TRUE(failed->icon(1).isNull());
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_TRUE(failed->toolTip(1).isEmpty());
+}
+
+TEST_F(MainWindowTest, ABlankPhraseStartsNothing) {
+    Search("   ");
+    EXPECT_FALSE(Window->SearchControl().IsSearching());
+    EXPECT_TRUE(Shops.RequestedURLs().empty());
+}
+
+} // namespace
+} // namespace ortelan::test
