@@ -37,6 +37,23 @@ constexpr TCharTable NameStop = MakeStopTable(u">\"'");
 constexpr TCharTable AttributeNameStop = MakeStopTable(u"=>");
 constexpr TCharTable AttributeValueStop = MakeStopTable(u">");
 
+// Every character above this one is kept by every table, so the word readers need not look
+// letters and non-ASCII text up.
+constexpr char16_t LastSpecialChar = u'>';
+
+constexpr bool KeepsAllAbove(const TCharTable& table, char16_t last) {
+    for (std::size_t c = last + 1; c < table.size(); ++c) {
+        if (table[c] != ccKeep) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KeepsAllAbove(TextStop, LastSpecialChar) &&
+              KeepsAllAbove(NameStop, LastSpecialChar) &&
+              KeepsAllAbove(AttributeNameStop, LastSpecialChar) &&
+              KeepsAllAbove(AttributeValueStop, LastSpecialChar));
+
 constexpr bool IsSpace(char32_t c) {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
@@ -75,7 +92,7 @@ bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word)
     bool sawNul = false;
     for (; pos < text.size(); ++pos) {
         const char16_t c = text[pos];
-        if (c < stop.size()) {
+        if (c <= LastSpecialChar) {
             const std::uint8_t kind = stop[c];
             if (kind == ccStop) {
                 break;
