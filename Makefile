@@ -1,6 +1,9 @@
 # The two quick-start commands: `make run` and `make test`. Both install any missing Debian
 # packages first (scripts/install-deps.sh is idempotent), then configure and build.
-.PHONY: run test demo deps build asan-test tsan-test bench format clean
+.PHONY: run test demo deps build asan-test tsan-test bench fuzz format clean
+
+# How long `make fuzz` runs each fuzz target, in seconds.
+FUZZ_SECONDS ?= 60
 
 deps:
 	@scripts/install-deps.sh
@@ -39,6 +42,12 @@ tsan-test: deps
 bench: deps
 	cmake --preset release
 	cmake --build --preset release
+
+# The libFuzzer targets (clang, ASan + UBSan), each run for FUZZ_SECONDS; see scripts/run-fuzz.sh.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz.sh
 
 format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -37,6 +37,23 @@ constexpr TCharTable NameStop = MakeStopTable(u">\"'");
 constexpr TCharTable AttributeNameStop = MakeStopTable(u"=>");
 constexpr TCharTable AttributeValueStop = MakeStopTable(u">");
 
+// Every character above this one is kept by every table, so the word readers need not look
+// letters and non-ASCII text up.
+constexpr char16_t LastSpecialChar = u'>';
+
+constexpr bool KeepsAllAbove(const TCharTable& table, char16_t last) {
+    for (std::size_t c = last + 1; c < table.size(); ++c) {
+        if (table[c] != ccKeep) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KeepsAllAbove(TextStop, LastSpecialChar) &&
+              KeepsAllAbove(NameStop, LastSpecialChar) &&
+              KeepsAllAbove(AttributeNameStop, LastSpecialChar) &&
+              KeepsAllAbove(AttributeValueStop, LastSpecialChar));
+
 constexpr bool IsSpace(char32_t c) {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
@@ -75,7 +92,7 @@ bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word)
     bool sawNul = false;
     for (; pos < text.size(); ++pos) {
         const char16_t c = text[pos];
-        if (c < stop.size()) {
+        if (c <= LastSpecialChar) {
             const std::uint8_t kind = stop[c];
             if (kind == ccStop) {
                 break;
@@ -108,10 +125,22 @@ void ReadValue(TWebMemoryStream& s, const TCharTable& stop, std::u16string& valu
         return;
     }
     const std::u16string_view text = s.Text;
-    const std::u16string_view ends = quote == u'"' ? u"\"\r\n" : u"'\r\n";
     const std::size_t begin = std::min(s.Position, text.size());
-    const std::size_t end = std::min(text.find_first_of(ends, begin), text.size());
-    AppendWithoutNul(value, Slice(text, begin, end));
+    // A plain loop: find_first_of on UTF-16 searches the set once per character.
+    std::size_t end = begin;
+    bool sawNul = false;
+    for (; end < text.size(); ++end) {
+        const char16_t c = text[end];
+        if (c == quote || c == u'\r' || c == u'\n') {
+            break;
+        }
+        sawNul |= c == 0;
+    }
+    if (sawNul) {
+        AppendWithoutNul(value, Slice(text, begin, end));
+    } else {
+        value.assign(Slice(text, begin, end));
+    }
     s.Position = end < text.size() ? end + 1 : end;
 }
 
@@ -121,10 +150,13 @@ constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 // that a tag with thousands of attributes costs no more per attribute than a small one.
 constexpr std::size_t IndexThreshold = 32;
 
+// How many line buffers the collector keeps for the next tag.
+constexpr std::size_t SpareLines = 64;
+
 } // namespace
 
 void TWebAttributeCollector::Clear() {
-    FLines.clear();
+    FCount = 0;
     if (FIndexed) {
         FIndex = {};
         FIndexed = false;
@@ -151,7 +183,7 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
         }
         return found->second.Lines[found->second.Head];
     }
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
+    for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive && line.NameLength == name.size() &&
             SameText(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
@@ -162,7 +194,7 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
 }
 
 void TWebAttributeCollector::BuildIndex() {
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
+    for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive) {
             const std::u16string_view name =
@@ -180,37 +212,59 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
             return;
         }
         FLines[found].Alive = false;
-        std::u16string().swap(FLines[found].Text);
+        FLines[found].Text.clear();
         if (FIndexed) {
             ++FIndex[FoldedKey(name)].Head; // the deleted line was its name's first
         }
         return;
     }
-    std::u16string line;
-    line.reserve(name.size() + 1 + value.size());
-    line.append(name).append(1, u'=').append(value);
     if (found != NotFound) {
         // The line keeps its place and takes the name as written this time.
-        FLines[found].Text = std::move(line);
+        FLines[found].Text.assign(name).append(1, u'=').append(value);
         return;
     }
-    const std::size_t nameLength = std::min(name.find(u'='), name.size());
-    FLines.push_back(TLine{std::move(line), nameLength, true});
+    // Lines are written over the strings of earlier tags, so that their buffers are reused.
+    if (FCount == FLines.size()) {
+        FLines.emplace_back();
+    }
+    TLine& line = FLines[FCount++];
+    line.Text.assign(name).append(1, u'=').append(value);
+    line.NameLength = std::min(name.find(u'='), name.size());
+    line.Alive = true;
     if (FIndexed) {
-        FIndex[FoldedKey(name.substr(0, nameLength))].Lines.push_back(FLines.size() - 1);
-    } else if (FLines.size() >= IndexThreshold) {
+        FIndex[FoldedKey(name.substr(0, line.NameLength))].Lines.push_back(FCount - 1);
+    } else if (FCount >= IndexThreshold) {
         BuildIndex();
     }
 }
 
 void TWebAttributeCollector::MoveTo(TStringList& list) {
-    list.Clear();
-    for (TLine& line : FLines) {
-        if (line.Alive) {
-            list.Add(std::move(line.Text));
+    std::size_t alive = 0;
+    for (std::size_t i = 0; i < FCount; ++i) {
+        alive += FLines[i].Alive ? 1 : 0;
+    }
+    // Swapping hands the list's previous strings back to the collector for the next tag, and a
+    // list that gets shorter hands over its surplus too, so that buffers circulate instead of
+    // being freed and allocated again tag after tag.
+    std::vector<std::u16string>& lines = list.Lines();
+    while (lines.size() > alive) {
+        if (FLines.size() < SpareLines) {
+            FLines.emplace_back().Text.swap(lines.back());
+        }
+        lines.pop_back();
+    }
+    lines.resize(alive);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < FCount; ++i) {
+        if (FLines[i].Alive) {
+            lines[next++].swap(FLines[i].Text);
         }
     }
     Clear();
+    // One tag with thousands of attributes must not leave thousands of buffers behind.
+    if (FLines.size() > SpareLines) {
+        FLines.resize(SpareLines);
+    }
 }
 
 void TWebHTMLLex::SkipSpaces(TWebMemoryStream& aStream) {
@@ -237,7 +291,7 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         char32_t c = ReadChar(aStream);
         if (IsSpace(c)) {
             SkipSpaces(aStream);
-            FTextToken.SetTokenText(u" ");
+            SetText(u" ");
             return FTextToken;
         }
         if (c == u'/') {
@@ -254,7 +308,7 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         if (c != u'<') {
             StepBack(aStream);
             if (ReadWord(aStream, TextStop, FKeepWords ? &FName : nullptr)) {
-                FTextToken.SetTokenText(FKeepWords ? std::u16string_view(FName) : u"");
+                SetText(FKeepWords ? std::u16string_view(FName) : u"");
                 return FTextToken;
             }
             continue;
@@ -272,6 +326,14 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
             continue; // «<!DOCTYPE html>» and the like come back as text
         }
         return ReadTag(aStream);
+    }
+}
+
+// Without kept words the text token only ever alternates between " " and "": no need to
+// rewrite it when it already holds the text.
+void TWebHTMLLex::SetText(std::u16string_view text) {
+    if (FTextToken.TokenText() != text) {
+        FTextToken.SetTokenText(text);
     }
 }
 

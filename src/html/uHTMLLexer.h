@@ -91,8 +91,8 @@ public:
 private:
     struct TLine {
         std::u16string Text;
-        std::size_t NameLength; // the part before the first "=", the name the line is found by
-        bool Alive;
+        std::size_t NameLength = 0; // the part before the first "=", the name it is found by
+        bool Alive = false;
     };
     struct TNameQueue {
         std::vector<std::size_t> Lines; // lines carrying this folded name, in list order
@@ -103,7 +103,8 @@ private:
     void BuildIndex();
     static std::u16string FoldedKey(std::u16string_view name);
 
-    std::vector<TLine> FLines;
+    std::vector<TLine> FLines; // the first FCount are this tag's; the rest are spare buffers
+    std::size_t FCount = 0;
     std::unordered_map<std::u16string, TNameQueue> FIndex;
     bool FIndexed = false;
 };
@@ -132,6 +133,7 @@ private:
     const TWebToken& ReadComment(TWebMemoryStream& aStream);
     const TWebToken& ReadTag(TWebMemoryStream& aStream);
     const TWebToken& SelfClosedEnd();
+    void SetText(std::u16string_view text);
 
     bool FKeepWords;
     std::vector<std::u16string> FTagsStack;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace ortelan {
 
@@ -65,7 +66,9 @@ constexpr std::array TagNames{
 // Tag names compare with their letters a to z taken as A to Z and nothing else folded.
 TTagKind KindOf(std::u16string_view name) {
     for (const TTagName& tag : TagNames) {
-        if (SameTextAscii(name, tag.Name)) {
+        // Length and first letter first: most tags differ from most names there.
+        if (name.size() == tag.Name.size() && UpperAscii(name[0]) == tag.Name[0] &&
+            SameTextAscii(name, tag.Name)) {
             return tag.Kind;
         }
     }
@@ -180,15 +183,42 @@ std::int32_t ReadInt(std::u16string_view value) {
     return number < Limit ? static_cast<std::int32_t>(number) : 0;
 }
 
+// Reads a record's fields from a tag's attributes. Value(name) as the string list defines it
+// (the first line with a "=" whose name matches without regard to case), with each line split
+// once rather than once per field: a cell's record alone looks up fifteen names.
+struct TNamedValue {
+    std::u16string_view Name;
+    std::u16string_view Value;
+};
+
 class TAttributeReader {
 public:
-    explicit TAttributeReader(const TStringList& attributes) : FAttributes(attributes) {}
+    // named is scratch space that one scan reuses for every tag.
+    TAttributeReader(const TStringList& attributes, std::vector<TNamedValue>& named)
+        : FAttributes(attributes), FNamed(named) {
+        FNamed.clear();
+        for (const std::u16string& line : attributes.Lines()) {
+            const std::size_t separator = line.find(u'=');
+            if (separator != std::u16string::npos) {
+                const std::u16string_view view = line;
+                FNamed.push_back({view.substr(0, separator), view.substr(separator + 1)});
+            }
+        }
+    }
 
-    TText Text(std::u16string_view name) const { return TText(FAttributes.Value(name)); }
-    std::int32_t Int(std::u16string_view name) const { return ReadInt(FAttributes.Value(name)); }
+    std::u16string_view Value(std::u16string_view name) const {
+        for (const TNamedValue& line : FNamed) {
+            if (line.Name.size() == name.size() && SameText(line.Name, name)) {
+                return line.Value;
+            }
+        }
+        return {};
+    }
+    TText Text(std::u16string_view name) const { return TText(Value(name)); }
+    std::int32_t Int(std::u16string_view name) const { return ReadInt(Value(name)); }
     // True when the value is the keyword, whatever the case of its letters.
     bool Keyword(std::u16string_view name, std::u16string_view keyword) const {
-        return SameTextAscii(FAttributes.Value(name), keyword);
+        return SameTextAscii(Value(name), keyword);
     }
     // True when a line of the list is the bare word; the lexer stores none such, so these
     // fields stay false on every page.
@@ -196,7 +226,7 @@ public:
     template <typename Enum, std::size_t N>
     Enum Choice(std::u16string_view name, const std::array<TKeyword<Enum>, N>& keywords,
                 Enum otherwise) const {
-        return ReadEnum(FAttributes.Value(name), keywords, otherwise);
+        return ReadEnum(Value(name), keywords, otherwise);
     }
     TWebHTMLAlign Align() const { return Choice(u"ALIGN", AlignKeywords, haLeft); }
     TWebHTMLVAlign VAlign() const { return Choice(u"VALIGN", VAlignKeywords, vaBaseLine); }
@@ -208,172 +238,153 @@ public:
 
 private:
     const TStringList& FAttributes;
+    std::vector<TNamedValue>& FNamed;
 };
 
-TWebImageTag ReadImage(const TAttributeReader& a) {
-    TWebImageTag r;
-    r.SRC = a.Text(u"SRC");
-    r.ALT = a.Text(u"ALT");
+void ReadImage(const TAttributeReader& a, TWebImageTag& r) {
+    r.SRC.assign(a.Value(u"SRC"));
+    r.ALT.assign(a.Value(u"ALT"));
     r.align = a.Align();
     r.width = a.Int(u"WIDTH");
     r.height = a.Int(u"HEIGHT");
     r.border = a.Int(u"BORDER");
     r.hspace = a.Int(u"HSPACE");
     r.vspace = a.Int(u"VSPACE");
-    r.usemap = a.Text(u"USEMAP");
+    r.usemap.assign(a.Value(u"USEMAP"));
     r.ismap = a.Flag(u"ISMAP");
-    return r;
 }
 
-TWebAppletTag ReadApplet(const TAttributeReader& a) {
-    TWebAppletTag r;
+void ReadApplet(const TAttributeReader& a, TWebAppletTag& r) {
     r.align = a.Align();
-    r.code = a.Text(u"CODE");
-    r.codebase = a.Text(u"CODEBASE");
-    r.dataFld = a.Text(u"DATAFLD");
-    r.dataSrc = a.Text(u"DATASRC");
+    r.code.assign(a.Value(u"CODE"));
+    r.codebase.assign(a.Value(u"CODEBASE"));
+    r.dataFld.assign(a.Value(u"DATAFLD"));
+    r.dataSrc.assign(a.Value(u"DATASRC"));
     r.hspace = a.Int(u"HSPACE");
     r.vspace = a.Int(u"VSPACE");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name = a.Text(u"NAME");
-    r.src = a.Text(u"SRC");
-    r.title = a.Text(u"TITLE");
-    return r;
+    r.name.assign(a.Value(u"NAME"));
+    r.src.assign(a.Value(u"SRC"));
+    r.title.assign(a.Value(u"TITLE"));
 }
 
-TWebFormTag ReadForm(const TAttributeReader& a) {
-    TWebFormTag r;
-    r.action = a.Text(u"ACTION");
-    r.id = a.Text(u"ID");
-    r.method = a.Text(u"METHOD");
-    r.name = a.Text(u"NAME");
-    r.target = a.Text(u"TARGET");
-    r.title = a.Text(u"TITLE");
-    return r;
+void ReadForm(const TAttributeReader& a, TWebFormTag& r) {
+    r.action.assign(a.Value(u"ACTION"));
+    r.id.assign(a.Value(u"ID"));
+    r.method.assign(a.Value(u"METHOD"));
+    r.name.assign(a.Value(u"NAME"));
+    r.target.assign(a.Value(u"TARGET"));
+    r.title.assign(a.Value(u"TITLE"));
 }
 
-TWebFrameTag ReadFrame(const TAttributeReader& a) {
-    TWebFrameTag r;
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.frameBorder = a.Text(u"FRAMEBORDER");
+void ReadFrame(const TAttributeReader& a, TWebFrameTag& r) {
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.frameBorder.assign(a.Value(u"FRAMEBORDER"));
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.marginHeight = a.Int(u"MARGINHEIGHT");
     r.marginWidth = a.Int(u"MARGINWIDTH");
-    r.name = a.Text(u"NAME");
+    r.name.assign(a.Value(u"NAME"));
     r.noResize = a.Resize();
     r.scrolling = a.Scrolling();
-    r.src = a.Text(u"SRC");
-    return r;
+    r.src.assign(a.Value(u"SRC"));
 }
 
-TWebFrameSetTag ReadFrameSet(const TAttributeReader& a) {
-    TWebFrameSetTag r;
+void ReadFrameSet(const TAttributeReader& a, TWebFrameSetTag& r) {
     r.border = a.Int(u"BORDER");
-    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
     r.cols = a.Int(u"COLS");
     r.frameBorder = a.FrameBorder();
     r.frameSpacing = a.Int(u"FRAMESPACING");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.rows = a.Int(u"ROWS");
-    return r;
 }
 
-TWebIFrameTag ReadIFrame(const TAttributeReader& a) {
-    TWebIFrameTag r;
+void ReadIFrame(const TAttributeReader& a, TWebIFrameTag& r) {
     r.align = a.Align();
     r.border = a.Int(u"BORDER");
-    r.borderColor = a.Text(u"BORDERCOLOR");
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
     r.frameBorder = a.FrameBorder();
     r.frameSpacing = a.Int(u"FRAMESPACING");
     r.height = a.Int(u"HEIGHT");
     r.hspace = a.Int(u"HSPACE");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.noResize = a.Resize();
     r.scrolling = a.Scrolling();
-    r.src = a.Text(u"SRC");
+    r.src.assign(a.Value(u"SRC"));
     r.vspace = a.Int(u"VSPACE");
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
-TWebObjectTag ReadObject(const TAttributeReader& a) {
-    TWebObjectTag r;
+void ReadObject(const TAttributeReader& a, TWebObjectTag& r) {
     r.align = a.Align();
-    r.code = a.Text(u"CODE");
-    r.codebase = a.Text(u"CODEBASE");
-    r.dataFld = a.Text(u"DATAFLD");
-    r.data = a.Text(u"DATA");
-    r.dataSrc = a.Text(u"DATASRC");
+    r.code.assign(a.Value(u"CODE"));
+    r.codebase.assign(a.Value(u"CODEBASE"));
+    r.dataFld.assign(a.Value(u"DATAFLD"));
+    r.data.assign(a.Value(u"DATA"));
+    r.dataSrc.assign(a.Value(u"DATASRC"));
     r.disabled = a.Keyword(u"DISABLED", u"DISABLED");
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name = a.Text(u"NAME");
-    r.title = a.Text(u"TITLE");
-    r.type_ = a.Text(u"TYPE");
+    r.name.assign(a.Value(u"NAME"));
+    r.title.assign(a.Value(u"TITLE"));
+    r.type_.assign(a.Value(u"TYPE"));
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
-TWebTableTag ReadTable(const TAttributeReader& a) {
-    TWebTableTag r;
+void ReadTable(const TAttributeReader& a, TWebTableTag& r) {
     r.align = a.Align();
-    r.background = a.Text(u"BACKGROUND");
-    r.bgColor = a.Text(u"BGCOLOR");
+    r.background.assign(a.Value(u"BACKGROUND"));
+    r.bgColor.assign(a.Value(u"BGCOLOR"));
     r.border = a.Int(u"BORDER");
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
-    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
+    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
     r.cellPadding = a.Int(u"CELLPADDING");
     r.cellSpacing = a.Int(u"CELLSPACING");
     r.cols = a.Int(u"COLS");
     r.frame = a.Choice(u"FRAME", TableFrameKeywords, tfAbove);
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.rules = a.Choice(u"RULES", TableRulesKeywords, trAll);
     r.scrollHeight = a.Int(u"SCROLLHEIGHT");
     r.scrollLeft = a.Int(u"SCROLLLEFT");
     r.scrollTop = a.Int(u"SCROLLTOP");
     r.scrollWidth = a.Int(u"SCROLLWIDTH");
-    r.style = a.Text(u"STYLE");
-    r.title = a.Text(u"TITLE");
+    r.style.assign(a.Value(u"STYLE"));
+    r.title.assign(a.Value(u"TITLE"));
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
-TWebTrTag ReadTr(const TAttributeReader& a) {
-    TWebTrTag r;
+void ReadTr(const TAttributeReader& a, TWebTrTag& r) {
     r.align = a.Align();
-    r.bgColor = a.Text(u"BGCOLOR");
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
-    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
-    r.style = a.Text(u"STYLE");
-    r.title = a.Text(u"TITLE");
+    r.bgColor.assign(a.Value(u"BGCOLOR"));
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
+    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
+    r.style.assign(a.Value(u"STYLE"));
+    r.title.assign(a.Value(u"TITLE"));
     r.valign = a.VAlign();
-    return r;
 }
 
-TWebTdTag ReadTd(const TAttributeReader& a) {
-    TWebTdTag r;
+void ReadTd(const TAttributeReader& a, TWebTdTag& r) {
     r.align = a.Align();
-    r.background = a.Text(u"BACKGROUND");
-    r.bgColor = a.Text(u"BGCOLOR");
-    r.borderColor = a.Text(u"BORDERCOLOR");
-    r.borderColorDark = a.Text(u"BORDERCOLORDARK");
-    r.borderColorLight = a.Text(u"BORDERCOLORLIGHT");
+    r.background.assign(a.Value(u"BACKGROUND"));
+    r.bgColor.assign(a.Value(u"BGCOLOR"));
+    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
+    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
+    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
     r.colSpan = a.Int(u"COLSPAN");
     r.height = a.Int(u"HEIGHT");
-    r.id = a.Text(u"ID");
+    r.id.assign(a.Value(u"ID"));
     r.noWrap = a.Keyword(u"NOWRAP", u"NOWRAP");
     r.rowSpan = a.Int(u"ROWSPAN");
-    r.style = a.Text(u"STYLE");
-    r.title = a.Text(u"TITLE");
+    r.style.assign(a.Value(u"STYLE"));
+    r.title.assign(a.Value(u"TITLE"));
     r.valign = a.VAlign();
     r.width = a.Int(u"WIDTH");
-    return r;
 }
 
 template <typename Handler, typename... Args> void Fire(const Handler& handler, Args&&... args) {
@@ -430,6 +441,7 @@ private:
     TWebTrTag FTr;
     TWebTdTag FTd;
     std::u16string FCasedName;
+    std::vector<TNamedValue> FNamed;
 };
 
 void TScanRun::Run() {
@@ -538,29 +550,29 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
     FElement = kind;
     FElementStart = FTokenStart;
     FContentStart = end;
-    const TAttributeReader read(attributes);
+    const TAttributeReader read(attributes, FNamed);
     switch (kind) {
     case TTagKind::ktScript:
         FLanguage = read.Choice(u"LANGUAGE", ScriptLanguageKeywords, slJavaScript);
         break;
     case TTagKind::ktApplet:
-        FApplet = ReadApplet(read);
+        ReadApplet(read, FApplet);
         break;
     case TTagKind::ktForm:
-        FForm = ReadForm(read);
+        ReadForm(read, FForm);
         break;
     case TTagKind::ktFrameSet:
-        FFrameSet = ReadFrameSet(read);
+        ReadFrameSet(read, FFrameSet);
         break;
     case TTagKind::ktObject:
-        FObject = ReadObject(read);
+        ReadObject(read, FObject);
         break;
     case TTagKind::ktA:
         FLinkURL = read.Text(u"HREF");
         FLinkTarget = read.Text(u"TARGET");
         break;
     case TTagKind::ktTd:
-        FTd = ReadTd(read);
+        ReadTd(read, FTd);
         break;
     default:
         break;
@@ -617,11 +629,11 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
 }
 
 void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end) {
-    const TAttributeReader read(attributes);
+    const TAttributeReader read(attributes, FNamed);
     const TPosition start = Pos(FTokenStart);
     switch (kind) {
     case TTagKind::ktImg:
-        FImage = ReadImage(read);
+        ReadImage(read, FImage);
         Fire(FScan.OnImageTagEvent, FImage, attributes, start, end);
         break;
     case TTagKind::ktDiv:
@@ -631,22 +643,22 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         Fire(FScan.OnFontTagEvent, attributes, start);
         break;
     case TTagKind::ktFrame:
-        FFrame = ReadFrame(read);
+        ReadFrame(read, FFrame);
         Fire(FScan.OnFrameTagEvent, FFrame, attributes, start, end);
         break;
     case TTagKind::ktIFrame:
-        FIFrame = ReadIFrame(read);
+        ReadIFrame(read, FIFrame);
         Fire(FScan.OnIFrameTagEvent, FIFrame, attributes, start);
         break;
     case TTagKind::ktMeta:
         Fire(FScan.OnMetaTagEvent, attributes, start, end);
         break;
     case TTagKind::ktTable:
-        FTable = ReadTable(read);
+        ReadTable(read, FTable);
         Fire(FScan.OnTableTagEvent, FTable, attributes, start);
         break;
     case TTagKind::ktTr:
-        FTr = ReadTr(read);
+        ReadTr(read, FTr);
         Fire(FScan.OnTrTagEvent, FTr, attributes, start);
         break;
     default:

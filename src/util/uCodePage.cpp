@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -136,6 +137,101 @@ std::string_view TextAsBytes(std::u16string_view text) {
     return {reinterpret_cast<const char*>(text.data()), text.size() * 2};
 }
 
+// The code point of one well-formed multi-byte UTF-8 sequence at bytes[at] (lead byte lead),
+// with its length; length 0 when the sequence is ill-formed or cut off.
+struct TUtf8Sequence {
+    char32_t CodePoint;
+    std::size_t Length;
+};
+
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// The multi-byte forms: the range of their lead bytes, their length, the payload bits of the
+// lead byte and their smallest code point (anything below it is an overlong form).
+struct TUtf8Form {
+    unsigned char FirstLead;
+    unsigned char LastLead;
+    std::size_t Length;
+    unsigned char LeadBits;
+    char32_t Smallest;
+};
+
+constexpr std::array<TUtf8Form, 3> Utf8Forms{{
+    {0xC2, 0xDF, 2, 0x1F, 0x80},
+    {0xE0, 0xEF, 3, 0x0F, 0x800},
+    {0xF0, 0xF4, 4, 0x07, 0x10000},
+}};
+
+TUtf8Sequence ReadUtf8Sequence(std::string_view bytes, std::size_t at, unsigned char lead) {
+    const auto form = std::find_if(Utf8Forms.begin(), Utf8Forms.end(), [lead](const TUtf8Form& f) {
+        return lead >= f.FirstLead && lead <= f.LastLead;
+    });
+    if (form == Utf8Forms.end()) {
+        return {0, 0};
+    }
+    const std::size_t length = form->Length;
+    char32_t cp = lead & form->LeadBits;
+    if (bytes.size() - at < length) {
+        return {0, 0};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[at + i]);
+        if (!IsContinuation(b)) {
+            return {0, 0};
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < form->Smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return {0, 0};
+    }
+    return {cp, length};
+}
+
+// UTF-8 decoded without iconv, which costs several times more per byte than reading page text
+// otherwise does. Only for well-formed input, where the result cannot differ: at the first
+// ill-formed sequence it gives up, and iconv's replacement rules apply to the whole input.
+bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text) {
+    text.resize(bytes.size()); // a byte never yields more than one unit
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead < 0x80) {
+            // Page text is mostly ASCII: widen it eight bytes at a time while no byte has its
+            // high bit set.
+            constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+            std::uint64_t eight = 0;
+            while (bytes.size() - at >= 8 &&
+                   (std::memcpy(&eight, bytes.data() + at, 8), (eight & HighBits) == 0)) {
+                for (std::size_t i = 0; i < 8; ++i) {
+                    text[written + i] = static_cast<unsigned char>(bytes[at + i]);
+                }
+                written += 8;
+                at += 8;
+            }
+            while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) {
+                text[written++] = static_cast<unsigned char>(bytes[at++]);
+            }
+            continue;
+        }
+        const TUtf8Sequence sequence = ReadUtf8Sequence(bytes, at, lead);
+        if (sequence.Length == 0) {
+            return false;
+        }
+        at += sequence.Length;
+        if (sequence.CodePoint < 0x10000) {
+            text[written++] = static_cast<char16_t>(sequence.CodePoint);
+            continue;
+        }
+        const char32_t offset = sequence.CodePoint - 0x10000;
+        text[written++] = static_cast<char16_t>(0xD800 + (offset >> 10));
+        text[written++] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    }
+    text.resize(written);
+    return true;
+}
+
 } // namespace
 
 TIconv::TIconv(const char* toEncoding, const char* fromEncoding)
@@ -205,6 +301,12 @@ std::u16string DecodeBytes(std::string_view bytes, int codePage) {
     }
     if (bytes.empty()) {
         return {};
+    }
+    if (codePage == cpUTF8) {
+        std::u16string text;
+        if (DecodeWellFormedUtf8(bytes, text)) {
+            return text;
+        }
     }
     TIconv toText(InternalEncoding, unicodeName);
     const std::size_t unit = codePage == cpUTF8 ? 1 : 2;

@@ -30,13 +30,27 @@ std::u16string DecodeWithByteOrderMark(std::string_view bytes) {
     return DecodeBytes(bytes, cpAnsi);
 }
 
-TStringList SplitLines(std::u16string_view text) {
+namespace {
+
+// Splits text into lines; with endAtNul, the text ends at its first NUL. One pass over the text
+// does both, since a page can be tens of megabytes.
+TStringList SplitLinesUntil(std::u16string_view text, bool endAtNul) {
     TStringList lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of(u"\r\n", start);
-        if (end == std::u16string_view::npos) {
-            lines.Add(std::u16string(text.substr(start)));
+        // A plain loop: find_first_of on UTF-16 searches the set once per character. Only
+        // characters up to CR need a closer look.
+        std::size_t end = start;
+        while (end < text.size() &&
+               (text[end] > u'\r' ||
+                (text[end] != u'\r' && text[end] != u'\n' && (text[end] != u'\0' || !endAtNul)))) {
+            ++end;
+        }
+        const bool atEnd = end == text.size() || (endAtNul && text[end] == u'\0');
+        if (atEnd) {
+            if (end > start) {
+                lines.Add(std::u16string(text.substr(start, end - start)));
+            }
             break;
         }
         lines.Add(std::u16string(text.substr(start, end - start)));
@@ -48,10 +62,14 @@ TStringList SplitLines(std::u16string_view text) {
     return lines;
 }
 
+} // namespace
+
+TStringList SplitLines(std::u16string_view text) {
+    return SplitLinesUntil(text, false);
+}
+
 TStringList BytesToLines(std::string_view body) {
-    const std::u16string text = DecodeWithByteOrderMark(body);
-    const std::u16string_view beforeNul = std::u16string_view(text).substr(0, text.find(u'\0'));
-    return SplitLines(beforeNul);
+    return SplitLinesUntil(DecodeWithByteOrderMark(body), true);
 }
 
 } // namespace ortelan

@@ -55,6 +55,33 @@ TEST(CodePage, InvalidUnicodeInputNeverFails) {
     EXPECT_EQ(EncodeText(u"x\xD800y", cpUTF8), "x\xEF\xBF\xBDy");
 }
 
+// The decoder reads well-formed UTF-8 itself and leaves the rest to iconv; both must give the
+// same text at every edge of well-formedness.
+TEST(CodePage, UTF8DecodesExactlyAsIconvDoes) {
+    const std::string_view inputs[] = {
+        "Porsche 911",
+        "\xC2\x80 \xDF\xBF",                      // smallest and largest two-byte forms
+        "\xC0\x80 \xC1\xBF",                      // overlong two-byte forms
+        "\xE0\xA0\x80 \xE0\x80\x80",              // smallest three-byte form, overlong one
+        "\xED\x9F\xBF \xED\xA0\x80 \xED\xBF\xBF", // U+D7FF and encoded surrogates
+        "\xEE\x80\x80 \xEF\xB7\x90 \xEF\xBF\xBE \xEF\xBF\xBF", // private use, non-characters
+        "\xEF\xBB\xBFx",                     // a byte-order mark inside the text stays
+        "\xF0\x90\x80\x80 \xF4\x8F\xBF\xBF", // first and last supplementary characters
+        "\xF4\x90\x80\x80 \xF0\x80\x80\x80 \xF5\x80\x80\x80", // beyond U+10FFFF, overlong
+        "\x80 \xBF \xFE \xFF",                // lone continuations, never-valid bytes
+        "\xE2\x82",                           // cut off at the end
+        "\xE2\x82\xACx\xE2\x82y\xF0\x9F\x98", // valid, cut off, cut off at the end
+    };
+    TIconv iconv("UTF-16LE", "UTF-8");
+    for (const std::string_view input : inputs) {
+        const std::string bytes = iconv.Convert(input, 1, "\xFD\xFF");
+        const std::u16string expected(reinterpret_cast<const char16_t*>(bytes.data()),
+                                      bytes.size() / 2);
+        EXPECT_EQ(DecodeBytes(input, cpUTF8), expected) << input;
+    }
+    EXPECT_EQ(DecodeBytes("\xF0\x90\x80\x80\xE2\x82\xAC", cpUTF8), u"\U00010000\u20AC");
+}
+
 TEST(CodePage, UTF16InBothByteOrders) {
     EXPECT_EQ(DecodeBytes(std::string("\x16\x04z\x00", 4), cpUTF16LE), u"Жz");
     EXPECT_EQ(DecodeBytes(std::string("\x04\x16\x00z", 4), cpUTF16BE), u"Жz");

@@ -43,6 +43,10 @@ TEST(PageText, TextEndsAtItsFirstNul) {
     EXPECT_EQ(BytesToLines(std::string("ab\ncd\0ef\ngh", 11)), (TStringList{u"ab", u"cd"}));
     EXPECT_TRUE(BytesToLines(std::string(1000, '\0')).IsEmpty());
     EXPECT_EQ(BytesToLines(std::string("\xEF\xBB\xBFx\0y", 6)), TStringList{u"x"});
+    // A NUL just after a line break: the break was the text's last, and starts no line.
+    EXPECT_EQ(BytesToLines(std::string("a\n\0b", 4)), TStringList{u"a"});
+    EXPECT_EQ(BytesToLines(std::string("a\r\0\nb", 5)), TStringList{u"a"});
+    EXPECT_EQ(BytesToLines(std::string("a\r\n\0", 4)), TStringList{u"a"});
 }
 
 TEST(PageText, InvalidUTF8AfterAMarkStillLoads) {

@@ -1,0 +1,299 @@
+// Fuzz target for the HTML lexer and scanner: the input is a response body, turned into lines
+// the way page loading does and scanned with all 29 events connected. Every handler reads every
+// argument to the last code unit, so a view or record that outlives its token is caught by
+// AddressSanitizer, and every position is checked against the joined text.
+//
+// The input's last byte also picks the scanner's settings, and whether a handler throws part
+// way through; a scanner reused after such an abandoned parse must then report exactly what a
+// fresh one does.
+
+#include "html/uHTMLScanner.h"
+#include "util/uPageText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace ortelan::fuzz {
+namespace {
+
+struct TAbandon {};
+
+[[noreturn]] void Fail(const char* what, int start, int end, std::size_t size) {
+    std::fprintf(stderr, "%s: start %d, end %d, text size %zu\n", what, start, end, size);
+    std::abort();
+}
+
+// An order-sensitive digest of everything the events delivered.
+class TDigest {
+public:
+    void Mix(std::uint64_t value) { FHash = (FHash ^ value) * 0x100000001B3ULL; }
+    void Text(std::u16string_view text) {
+        Mix(text.size());
+        for (const char16_t c : text) {
+            Mix(c);
+        }
+    }
+    void List(const TStringList& list) {
+        Mix(static_cast<std::uint64_t>(list.Count()));
+        for (const std::u16string& line : list) {
+            Text(line);
+        }
+    }
+    template <typename Enum> void Enum_(Enum value) { Mix(static_cast<std::uint64_t>(value)); }
+    std::uint64_t Value() const { return FHash; }
+
+private:
+    std::uint64_t FHash = 0xCBF29CE484222325ULL;
+};
+
+void Touch(TDigest& d, const TWebImageTag& r) {
+    d.Text(r.SRC), d.Text(r.ALT), d.Enum_(r.align), d.Mix(r.width), d.Mix(r.height);
+    d.Mix(r.border), d.Mix(r.hspace), d.Mix(r.vspace), d.Text(r.usemap), d.Mix(r.ismap);
+}
+void Touch(TDigest& d, const TWebAppletTag& r) {
+    d.Enum_(r.align), d.Text(r.code), d.Text(r.codebase), d.Text(r.dataFld), d.Text(r.dataSrc);
+    d.Mix(r.hspace), d.Mix(r.vspace), d.Text(r.id), d.Mix(r.isTextEdit), d.Text(r.name);
+    d.Text(r.src), d.Text(r.title);
+}
+void Touch(TDigest& d, const TWebFormTag& r) {
+    d.Text(r.action), d.Text(r.id), d.Text(r.method), d.Text(r.name), d.Text(r.target);
+    d.Text(r.title);
+}
+void Touch(TDigest& d, const TWebFrameTag& r) {
+    d.Text(r.borderColor), d.Text(r.frameBorder), d.Mix(r.height), d.Text(r.id);
+    d.Mix(r.marginHeight), d.Mix(r.marginWidth), d.Text(r.name), d.Enum_(r.noResize);
+    d.Enum_(r.scrolling), d.Text(r.src);
+}
+void Touch(TDigest& d, const TWebFrameSetTag& r) {
+    d.Mix(r.border), d.Text(r.borderColor), d.Mix(r.cols), d.Enum_(r.frameBorder);
+    d.Mix(r.frameSpacing), d.Text(r.id), d.Mix(r.rows);
+}
+void Touch(TDigest& d, const TWebIFrameTag& r) {
+    d.Enum_(r.align), d.Mix(r.border), d.Text(r.borderColor), d.Enum_(r.frameBorder);
+    d.Mix(r.frameSpacing), d.Mix(r.height), d.Mix(r.hspace), d.Text(r.id), d.Enum_(r.noResize);
+    d.Enum_(r.scrolling), d.Text(r.src), d.Mix(r.vspace), d.Mix(r.width);
+}
+void Touch(TDigest& d, const TWebObjectTag& r) {
+    d.Enum_(r.align), d.Text(r.code), d.Text(r.codebase), d.Text(r.dataFld), d.Text(r.data);
+    d.Text(r.dataSrc), d.Mix(r.disabled), d.Mix(r.height), d.Text(r.id), d.Mix(r.isTextEdit);
+    d.Text(r.name), d.Text(r.title), d.Text(r.type_), d.Mix(r.width);
+}
+void Touch(TDigest& d, const TWebTableTag& r) {
+    d.Enum_(r.align), d.Text(r.background), d.Text(r.bgColor), d.Mix(r.border);
+    d.Text(r.borderColor), d.Text(r.borderColorDark), d.Text(r.borderColorLight);
+    d.Mix(r.cellPadding), d.Mix(r.cellSpacing), d.Mix(r.cols), d.Enum_(r.frame), d.Mix(r.height);
+    d.Text(r.id), d.Enum_(r.rules), d.Mix(r.scrollHeight), d.Mix(r.scrollLeft);
+    d.Mix(r.scrollTop), d.Mix(r.scrollWidth), d.Text(r.style), d.Text(r.title), d.Mix(r.width);
+}
+void Touch(TDigest& d, const TWebTrTag& r) {
+    d.Enum_(r.align), d.Text(r.bgColor), d.Text(r.borderColor), d.Text(r.borderColorDark);
+    d.Text(r.borderColorLight), d.Text(r.style), d.Text(r.title), d.Enum_(r.valign);
+}
+void Touch(TDigest& d, const TWebTdTag& r) {
+    d.Enum_(r.align), d.Text(r.background), d.Text(r.bgColor), d.Text(r.borderColor);
+    d.Text(r.borderColorDark), d.Text(r.borderColorLight), d.Mix(r.colSpan), d.Mix(r.height);
+    d.Text(r.id), d.Mix(r.noWrap), d.Mix(r.rowSpan), d.Text(r.style), d.Text(r.title);
+    d.Enum_(r.valign), d.Mix(r.width);
+}
+
+// Listens to one parse: digests every argument and checks every position.
+class TListener {
+public:
+    TListener(std::size_t textSize, int throwAtTag)
+        : FTextSize(textSize), FThrowAtTag(throwAtTag) {}
+
+    void Connect(TWebHTMLScan& scan);
+    std::uint64_t Digest() const { return FDigest.Value(); }
+
+private:
+    // start and end as one event reports them: both inside the joined text, the start at most
+    // one past the end (a text run's start is 1-based).
+    void Span(int start, int end) {
+        if (start < 0 || end < 0 || static_cast<std::size_t>(end) > FTextSize || start > end + 1) {
+            Fail("position out of range", start, end, FTextSize);
+        }
+        FDigest.Mix(static_cast<std::uint32_t>(start)),
+            FDigest.Mix(static_cast<std::uint32_t>(end));
+    }
+    void Start(int start) {
+        if (start < 0 || static_cast<std::size_t>(start) > FTextSize) {
+            Fail("start out of range", start, -1, FTextSize);
+        }
+        FDigest.Mix(static_cast<std::uint32_t>(start));
+    }
+    void Event(int number) { FDigest.Mix(static_cast<std::uint64_t>(number) << 56); }
+
+    std::size_t FTextSize;
+    int FThrowAtTag;
+    int FTags = 0;
+    TDigest FDigest;
+};
+
+void TListener::Connect(TWebHTMLScan& scan) {
+    TDigest& d = FDigest;
+    scan.OnTagEvent = [this, &d](TTextArg name, TAttributes a, TPosition s, TPosition e) {
+        Event(1), d.Text(name), d.List(a), Span(s, e);
+        if (++FTags == FThrowAtTag) {
+            throw TAbandon{};
+        }
+    };
+    scan.OnTextEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
+        Event(2), d.Text(text), Span(s, e);
+    };
+    scan.OnStartTagEvent = [this, &d](TTextArg name, TAttributes a, TPosition s, TPosition e) {
+        Event(3), d.Text(name), d.List(a), Span(s, e);
+    };
+    scan.OnEndTagEvent = [this, &d](TTextArg name, TPosition s, TPosition e) {
+        Event(4), d.Text(name), Span(s, e);
+    };
+    scan.OnImageTagEvent = [this, &d](const TWebImageTag& r, TAttributes a, TPosition s,
+                                      TPosition e) {
+        Event(5), Touch(d, r), d.List(a), Span(s, e);
+    };
+    scan.OnTitleTagEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
+        Event(6), d.Text(text), Span(s, e);
+    };
+    scan.OnLinkTagEvent = [this, &d](TTextArg url, TTextArg target, TTextArg text, TPosition s,
+                                     TPosition e) {
+        Event(7), d.Text(url), d.Text(target), d.Text(text), Span(s, e);
+    };
+    scan.OnAppletTagEvent = [this, &d](TTextArg text, const TWebAppletTag& r, TAttributes a,
+                                       TPosition s, TPosition e) {
+        Event(8), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
+    };
+    scan.OnBodyTagEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
+        Event(9), d.Text(text), Span(s, e);
+    };
+    scan.OnDivTagEvent = [this, &d](TAttributes a, TPosition s) { Event(10), d.List(a), Start(s); };
+    scan.OnFontTagEvent = [this, &d](TAttributes a, TPosition s) {
+        Event(11), d.List(a), Start(s);
+    };
+    scan.OnFormTagEvent = [this, &d](TTextArg text, const TWebFormTag& r, TAttributes a,
+                                     TPosition s, TPosition e) {
+        Event(12), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
+    };
+    scan.OnFrameTagEvent = [this, &d](const TWebFrameTag& r, TAttributes a, TPosition s,
+                                      TPosition e) {
+        Event(13), Touch(d, r), d.List(a), Span(s, e);
+    };
+    scan.OnFrameSetTagEvent = [this, &d](TTextArg text, const TWebFrameSetTag& r, TAttributes a,
+                                         TPosition s, TPosition e) {
+        Event(14), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
+    };
+    scan.OnHeadTagEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
+        Event(15), d.Text(text), Span(s, e);
+    };
+    scan.OnIFrameTagEvent = [this, &d](const TWebIFrameTag& r, TAttributes a, TPosition s) {
+        Event(16), Touch(d, r), d.List(a), Start(s);
+    };
+    scan.OnUlTagEvent = [this, &d](TTextArg list, TAttributes a, TPosition s, TPosition e) {
+        Event(17), d.Text(list), d.List(a), Span(s, e);
+    };
+    scan.OnOlTagEvent = [this, &d](TTextArg list, TAttributes a, TPosition s, TPosition e) {
+        Event(18), d.Text(list), d.List(a), Span(s, e);
+    };
+    scan.OnLiTagEvent = [this, &d](TTextArg text, TAttributes a, TPosition s, TPosition e) {
+        Event(19), d.Text(text), d.List(a), Span(s, e);
+    };
+    scan.OnMapTagEvent = [this, &d](TTextArg text, TAttributes a, TPosition s, TPosition e) {
+        Event(20), d.Text(text), d.List(a), Span(s, e);
+    };
+    scan.OnMetaTagEvent = [this, &d](TAttributes a, TPosition s, TPosition e) {
+        Event(21), d.List(a), Span(s, e);
+    };
+    scan.OnObjectTagEvent = [this, &d](TTextArg text, const TWebObjectTag& r, TAttributes a,
+                                       TPosition s, TPosition e) {
+        Event(22), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
+    };
+    scan.OnScriptTagEvent = [this, &d](TTextArg text, TWebHTMLScriptLanguage language,
+                                       TAttributes a, TPosition s, TPosition e) {
+        Event(23), d.Text(text), d.Enum_(language), d.List(a), Span(s, e);
+    };
+    scan.OnStyleTagEvent = [this, &d](TTextArg text, TAttributes a, TPosition s, TPosition e) {
+        Event(24), d.Text(text), d.List(a), Span(s, e);
+    };
+    scan.OnTableTagEvent = [this, &d](const TWebTableTag& r, TAttributes a, TPosition s) {
+        Event(25), Touch(d, r), d.List(a), Start(s);
+    };
+    scan.OnTrTagEvent = [this, &d](const TWebTrTag& r, TAttributes a, TPosition s) {
+        Event(26), Touch(d, r), d.List(a), Start(s);
+    };
+    scan.OnTdTagEvent = [this, &d](TTextArg text, const TWebTdTag& r, TAttributes a, TPosition s,
+                                   TPosition e) {
+        Event(27), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
+    };
+    const void* const expected = &scan;
+    scan.OnBeforeParse = [this, expected](const void* sender) {
+        Event(28);
+        if (sender != expected) {
+            Fail("OnBeforeParse sender", 0, 0, FTextSize);
+        }
+    };
+    scan.OnAfterParse = [this, expected](const void* sender) {
+        Event(29);
+        if (sender != expected) {
+            Fail("OnAfterParse sender", 0, 0, FTextSize);
+        }
+    };
+}
+
+struct TSettings {
+    TEditCharCase CharCase;
+    bool ReplaceSpecialChars;
+    int ThrowAtTag; // 0: no handler throws
+};
+
+TSettings SettingsFrom(std::uint8_t b) {
+    constexpr TEditCharCase Cases[] = {TEditCharCase::ecNormal, TEditCharCase::ecUpperCase,
+                                       TEditCharCase::ecLowerCase};
+    return {Cases[b % 3], (b & 0x40) == 0, (b & 0x80) != 0 ? 1 + (b & 0x0F) : 0};
+}
+
+std::uint64_t Scan(TWebHTMLScan& scan, const TStringList& lines, int throwAtTag) {
+    const std::size_t textSize = lines.Text().size();
+    TListener listener(textSize, throwAtTag);
+    listener.Connect(scan);
+    scan.SetHTML(lines);
+    if (scan.Parse() != (textSize != 0)) {
+        Fail("Parse result", 0, 0, textSize);
+    }
+    if (scan.TokensCount() < 0) {
+        Fail("negative token count", scan.TokensCount(), 0, 0);
+    }
+    return listener.Digest();
+}
+
+} // namespace
+} // namespace ortelan::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ortelan;
+    using namespace ortelan::fuzz;
+    const std::string_view body(reinterpret_cast<const char*>(data), size);
+    const TSettings settings = SettingsFrom(size == 0 ? 0 : data[size - 1]);
+    const TStringList lines = BytesToLines(body);
+
+    TWebHTMLScan fresh;
+    fresh.SetTagCharCase(settings.CharCase);
+    fresh.SetReplaceSpecialChars(settings.ReplaceSpecialChars);
+    const std::uint64_t expected = Scan(fresh, lines, 0);
+    if (settings.ThrowAtTag == 0) {
+        return 0;
+    }
+
+    TWebHTMLScan reused;
+    reused.SetTagCharCase(settings.CharCase);
+    reused.SetReplaceSpecialChars(settings.ReplaceSpecialChars);
+    try {
+        Scan(reused, lines, settings.ThrowAtTag);
+    } catch (const TAbandon&) {
+        // the handler ended the parse part way; the next one must not notice
+    }
+    if (Scan(reused, lines, 0) != expected) {
+        Fail("a parse after an abandoned one differs from a fresh parse", 0, 0, 0);
+    }
+    return 0;
+}
