@@ -189,6 +189,8 @@ TUtf8Sequence ReadUtf8Sequence(std::string_view bytes, std::size_t at, unsigned 
     return {cp, length};
 }
 
+} // namespace
+
 // UTF-8 decoded without iconv, which costs several times more per byte than reading page text
 // otherwise does. Only for well-formed input, where the result cannot differ: at the first
 // ill-formed sequence it gives up, and iconv's replacement rules apply to the whole input.
@@ -231,8 +233,6 @@ bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text) {
     text.resize(written);
     return true;
 }
-
-} // namespace
 
 TIconv::TIconv(const char* toEncoding, const char* fromEncoding)
     : FHandle(iconv_open(toEncoding, fromEncoding)) {
