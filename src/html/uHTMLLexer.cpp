@@ -83,13 +83,12 @@ void AppendWithoutNul(std::u16string& out, std::u16string_view read) {
     }
 }
 
-// Reads up to (not over) the next stop character or the end. Returns whether the word holds a
-// character, NULs not counted; stores it in word unless word is null.
-bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word) {
+// Reads up to (not over) the next stop character or the end; returns the span read.
+std::u16string_view ScanWord(TWebMemoryStream& s, const TCharTable& stop, bool& sawNul) {
     const std::u16string_view text = s.Text;
     const std::size_t begin = s.Position;
     std::size_t pos = begin;
-    bool sawNul = false;
+    sawNul = false;
     for (; pos < text.size(); ++pos) {
         const char16_t c = text[pos];
         if (c <= LastSpecialChar) {
@@ -101,7 +100,24 @@ bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word)
         }
     }
     s.Position = pos;
-    const std::u16string_view read = Slice(text, begin, pos);
+    return Slice(text, begin, pos);
+}
+
+// The span without its NULs: the span itself when it has none, else a copy in scratch.
+std::u16string_view WithoutNul(std::u16string_view read, bool sawNul, std::u16string& scratch) {
+    if (!sawNul) {
+        return read;
+    }
+    scratch.clear();
+    AppendWithoutNul(scratch, read);
+    return scratch;
+}
+
+// Reads up to (not over) the next stop character or the end. Returns whether the word holds a
+// character, NULs not counted; stores it in word unless word is null.
+bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word) {
+    bool sawNul = false;
+    const std::u16string_view read = ScanWord(s, stop, sawNul);
     if (word == nullptr) {
         return sawNul ? read.find_first_not_of(u'\0') != std::u16string_view::npos : !read.empty();
     }
@@ -115,20 +131,21 @@ bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word)
 }
 
 // A quoted value runs to its closing quote or to a line break, either consumed; an unquoted one
-// is a word.
-void ReadValue(TWebMemoryStream& s, const TCharTable& stop, std::u16string& value) {
-    value.clear();
+// is a word. The value is a span of the text unless it held NULs, which are dropped in a copy
+// kept in scratch; either stays valid until scratch is next used.
+std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
+                              std::u16string& scratch) {
     const char32_t quote = ReadChar(s);
+    bool sawNul = false;
     if (!IsQuote(quote)) {
         StepBack(s);
-        ReadWord(s, stop, &value);
-        return;
+        const std::u16string_view read = ScanWord(s, stop, sawNul);
+        return WithoutNul(read, sawNul, scratch);
     }
     const std::u16string_view text = s.Text;
     const std::size_t begin = std::min(s.Position, text.size());
     // A plain loop: find_first_of on UTF-16 searches the set once per character.
     std::size_t end = begin;
-    bool sawNul = false;
     for (; end < text.size(); ++end) {
         const char16_t c = text[end];
         if (c == quote || c == u'\r' || c == u'\n') {
@@ -136,12 +153,8 @@ void ReadValue(TWebMemoryStream& s, const TCharTable& stop, std::u16string& valu
         }
         sawNul |= c == 0;
     }
-    if (sawNul) {
-        AppendWithoutNul(value, Slice(text, begin, end));
-    } else {
-        value.assign(Slice(text, begin, end));
-    }
     s.Position = end < text.size() ? end + 1 : end;
+    return WithoutNul(Slice(text, begin, end), sawNul, scratch);
 }
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
@@ -291,8 +304,7 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         char32_t c = ReadChar(aStream);
         if (IsSpace(c)) {
             SkipSpaces(aStream);
-            SetText(u" ");
-            return FTextToken;
+            return FSpaceToken;
         }
         if (c == u'/') {
             const char32_t next = ReadChar(aStream);
@@ -308,7 +320,9 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         if (c != u'<') {
             StepBack(aStream);
             if (ReadWord(aStream, TextStop, FKeepWords ? &FName : nullptr)) {
-                SetText(FKeepWords ? std::u16string_view(FName) : u"");
+                if (FKeepWords) {
+                    FTextToken.SetTokenText(FName);
+                }
                 return FTextToken;
             }
             continue;
@@ -326,14 +340,6 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
             continue; // «<!DOCTYPE html>» and the like come back as text
         }
         return ReadTag(aStream);
-    }
-}
-
-// Without kept words the text token only ever alternates between " " and "": no need to
-// rewrite it when it already holds the text.
-void TWebHTMLLex::SetText(std::u16string_view text) {
-    if (FTextToken.TokenText() != text) {
-        FTextToken.SetTokenText(text);
     }
 }
 
@@ -395,7 +401,7 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
             }
         }
         StepBack(aStream);
-        ReadValue(aStream, AttributeNameStop, FAttributeName);
+        const std::u16string_view name = ReadValue(aStream, AttributeNameStop, FAttributeName);
         SkipSpaces(aStream);
         if (aStream.AtEnd()) {
             break;
@@ -412,8 +418,7 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
         if (aStream.AtEnd()) {
             break;
         }
-        ReadValue(aStream, AttributeValueStop, FAttributeValue);
-        FCollector.Store(FAttributeName, FAttributeValue);
+        FCollector.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
     }
     FCollector.MoveTo(FTagToken.Attributes());
     return FTagToken;

@@ -133,11 +133,12 @@ private:
     const TWebToken& ReadComment(TWebMemoryStream& aStream);
     const TWebToken& ReadTag(TWebMemoryStream& aStream);
     const TWebToken& SelfClosedEnd();
-    void SetText(std::u16string_view text);
 
     bool FKeepWords;
     std::vector<std::u16string> FTagsStack;
     TWebEofToken FEofToken;
+    // Whitespace always reads as one space; a word is its text, or empty without kept words.
+    TWebTextToken FSpaceToken{u" "};
     TWebTextToken FTextToken;
     TWebTagToken FTagToken;
     std::u16string FName;
