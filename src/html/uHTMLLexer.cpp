@@ -159,6 +159,15 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
+// Writes name=value over line, in the buffer it already has when that is large enough.
+void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value) {
+    line.resize(name.size() + 1 + value.size());
+    char16_t* const out = line.data();
+    std::copy(name.begin(), name.end(), out);
+    out[name.size()] = u'=';
+    std::copy(value.begin(), value.end(), out + name.size() + 1);
+}
+
 // Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
 // that a tag with thousands of attributes costs no more per attribute than a small one.
 constexpr std::size_t IndexThreshold = 32;
@@ -185,10 +194,6 @@ std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
 }
 
 std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
-    // A line's name ends at its first "=", so a name holding one matches no line.
-    if (name.find(u'=') != std::u16string_view::npos) {
-        return NotFound;
-    }
     if (FIndexed) {
         const auto found = FIndex.find(FoldedKey(name));
         if (found == FIndex.end() || found->second.Head == found->second.Lines.size()) {
@@ -199,7 +204,7 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
     for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive && line.NameLength == name.size() &&
-            SameText(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
+            SameTextQuick(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
             return i;
         }
     }
@@ -219,7 +224,9 @@ void TWebAttributeCollector::BuildIndex() {
 }
 
 void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view value) {
-    const std::size_t found = Find(name);
+    // A line's name ends at its first "=", so a name holding one matches no line.
+    const std::size_t nameLength = std::min(name.find(u'='), name.size());
+    const std::size_t found = nameLength == name.size() ? Find(name) : NotFound;
     if (value.empty()) {
         if (found == NotFound) {
             return;
@@ -233,7 +240,7 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     }
     if (found != NotFound) {
         // The line keeps its place and takes the name as written this time.
-        FLines[found].Text.assign(name).append(1, u'=').append(value);
+        Compose(FLines[found].Text, name, value);
         return;
     }
     // Lines are written over the strings of earlier tags, so that their buffers are reused.
@@ -241,8 +248,8 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
         FLines.emplace_back();
     }
     TLine& line = FLines[FCount++];
-    line.Text.assign(name).append(1, u'=').append(value);
-    line.NameLength = std::min(name.find(u'='), name.size());
+    Compose(line.Text, name, value);
+    line.NameLength = nameLength;
     line.Alive = true;
     if (FIndexed) {
         FIndex[FoldedKey(name.substr(0, line.NameLength))].Lines.push_back(FCount - 1);

@@ -208,13 +208,12 @@ public:
 
     std::u16string_view Value(std::u16string_view name) const {
         for (const TNamedValue& line : FNamed) {
-            if (line.Name.size() == name.size() && SameText(line.Name, name)) {
+            if (SameTextQuick(line.Name, name)) {
                 return line.Value;
             }
         }
         return {};
     }
-    TText Text(std::u16string_view name) const { return TText(Value(name)); }
     std::int32_t Int(std::u16string_view name) const { return ReadInt(Value(name)); }
     // True when the value is the keyword, whatever the case of its letters.
     bool Keyword(std::u16string_view name, std::u16string_view keyword) const {
@@ -568,8 +567,8 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
         ReadObject(read, FObject);
         break;
     case TTagKind::ktA:
-        FLinkURL = read.Text(u"HREF");
-        FLinkTarget = read.Text(u"TARGET");
+        FLinkURL.assign(read.Value(u"HREF"));
+        FLinkTarget.assign(read.Value(u"TARGET"));
         break;
     case TTagKind::ktTd:
         ReadTd(read, FTd);

@@ -34,6 +34,18 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b);
 // string lists (attribute lists, translation tables, page lists) compare this way.
 bool SameText(std::u16string_view a, std::u16string_view b);
 
+// SameText with its usual answer for names found in lists decided inline: a different length,
+// or first units that are both ASCII and differ beyond letter case.
+inline bool SameTextQuick(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (!a.empty() && a[0] < 128 && b[0] < 128 && LowerAscii(a[0]) != LowerAscii(b[0])) {
+        return false;
+    }
+    return SameText(a, b);
+}
+
 // The unit SameText compares in place of c: two texts of equal length are SameText exactly when
 // their units fold alike, so folded texts serve as hash keys for such names.
 char16_t FoldCase(char16_t c);
