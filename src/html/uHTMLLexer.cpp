@@ -302,6 +302,48 @@ const TWebToken& TWebHTMLLex::GetToken(TWebMemoryStream& aStream) {
     return token;
 }
 
+namespace {
+
+// The end of the words and whitespace from pos on that GetToken would return as plain text
+// tokens: it stops before "<" and before a token that starts with "/", and before a word of
+// NULs alone, which GetToken skips without a token.
+std::size_t PlainTextEnd(std::u16string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const char16_t c = text[pos];
+        if (c == u'<' || c == u'/') {
+            return pos;
+        }
+        if (IsSpace(c)) {
+            ++pos;
+            continue;
+        }
+        std::size_t end = pos;
+        bool kept = false;
+        for (; end < text.size(); ++end) {
+            const char16_t w = text[end];
+            if (w <= LastSpecialChar && TextStop[w] == ccStop) {
+                break;
+            }
+            kept |= w != 0;
+        }
+        if (!kept) {
+            return pos;
+        }
+        pos = end;
+    }
+    return pos;
+}
+
+} // namespace
+
+const TWebToken& TWebHTMLLex::GetRunToken(TWebMemoryStream& aStream) {
+    const TWebToken& token = GetToken(aStream);
+    if (token.TokenType() == TWebTokenType::ttTEXT) {
+        aStream.Position = PlainTextEnd(aStream.Text, aStream.Position);
+    }
+    return token;
+}
+
 const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
     // Markup that turns out not to be a tag restarts the reading where it stopped.
     for (;;) {

@@ -121,6 +121,12 @@ public:
     // keep. A read past the end of the text behaves as the end of the input.
     const TWebToken& GetToken(TWebMemoryStream& aStream);
 
+    // GetToken, except that a text token also takes in the words and whitespace that follow it,
+    // up to where the next token would not be text or could start with a character that needs
+    // GetToken's care ("<", "/", a word of NULs alone). A reader of runs of text learns where a
+    // run ends in one call instead of one per word. The token's text is that of its first word.
+    const TWebToken& GetRunToken(TWebMemoryStream& aStream);
+
     // Moves the position past TAB, LF, CR and space.
     static void SkipSpaces(TWebMemoryStream& aStream);
 

@@ -450,7 +450,8 @@ void TScanRun::Run() {
     FRunStart = FTokenStart = stream.Position;
     bool previousIsText = false;
     for (;;) {
-        const TWebToken& token = FLex.GetToken(stream);
+        // Only where a run of text ends matters here, not its words.
+        const TWebToken& token = FLex.GetRunToken(stream);
         const TWebTokenType type = token.TokenType();
         if (type == TWebTokenType::ttEOF) {
             return; // text after the last tag is never reported
