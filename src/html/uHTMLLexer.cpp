@@ -159,9 +159,18 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
+// Line buffers pass from tag to tag in no fixed order, so a short name=value leaves its buffer
+// to a long one as often as not; a buffer that has to grow grows to at least this size, which
+// holds the usual link or image address, and is then seldom reallocated again.
+constexpr std::size_t LineBufferSize = 96;
+
 // Writes name=value over line, in the buffer it already has when that is large enough.
 void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value) {
-    line.resize(name.size() + 1 + value.size());
+    const std::size_t size = name.size() + 1 + value.size();
+    if (line.capacity() < size) {
+        line.reserve(std::max(size, LineBufferSize));
+    }
+    line.resize(size);
     char16_t* const out = line.data();
     std::copy(name.begin(), name.end(), out);
     out[name.size()] = u'=';
@@ -266,12 +275,18 @@ void TWebAttributeCollector::MoveTo(TStringList& list) {
     // Swapping hands the list's previous strings back to the collector for the next tag, and a
     // list that gets shorter hands over its surplus too, so that buffers circulate instead of
     // being freed and allocated again tag after tag.
+    // A list that gets longer takes its new strings from the collector's spare lines, so that
+    // the number of buffers stays the same and none is allocated in place of one set aside.
     std::vector<std::u16string>& lines = list.Lines();
     while (lines.size() > alive) {
         if (FLines.size() < SpareLines) {
             FLines.emplace_back().Text.swap(lines.back());
         }
         lines.pop_back();
+    }
+    while (lines.size() < alive && FLines.size() > FCount) {
+        lines.push_back(std::move(FLines.back().Text));
+        FLines.pop_back();
     }
     lines.resize(alive);
     std::size_t next = 0;
