@@ -82,8 +82,10 @@ std::u16string ReplaceNamed(std::u16string text, std::size_t rowCount) {
     while (r < text.size()) {
         const char16_t c = text[r];
         if (c != u'&') {
-            out.push_back(c);
-            ++r;
+            // Text between references is copied a run at a time.
+            const std::size_t next = std::min(text.find(u'&', r), text.size());
+            out.append(text, r, next - r);
+            r = next;
             continue;
         }
         const std::size_t nameStart = r + 1;
