@@ -58,6 +58,10 @@ constexpr bool IsSpace(char32_t c) {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
 
+// No character above this one ends a quoted value or is a NUL.
+constexpr char16_t LastQuoteOrBreak = u'\'';
+static_assert(u'"' < LastQuoteOrBreak && u'\r' < LastQuoteOrBreak && u'\n' < LastQuoteOrBreak);
+
 constexpr bool IsQuote(char32_t c) {
     return c == u'"' || c == u'\'';
 }
@@ -148,6 +152,9 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
     std::size_t end = begin;
     for (; end < text.size(); ++end) {
         const char16_t c = text[end];
+        if (c > LastQuoteOrBreak) {
+            continue; // most of a value: one test per character
+        }
         if (c == quote || c == u'\r' || c == u'\n') {
             break;
         }

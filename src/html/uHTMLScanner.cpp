@@ -48,27 +48,67 @@ struct TTagName {
     TTagKind Kind;
 };
 
+// Ordered by length, so that a name is compared only with the names as long as it.
 constexpr std::array TagNames{
-    TTagName{u"SCRIPT", TTagKind::ktScript}, TTagName{u"TITLE", TTagKind::ktTitle},
-    TTagName{u"APPLET", TTagKind::ktApplet}, TTagName{u"BODY", TTagKind::ktBody},
-    TTagName{u"FORM", TTagKind::ktForm},     TTagName{u"FRAMESET", TTagKind::ktFrameSet},
-    TTagName{u"HEAD", TTagKind::ktHead},     TTagName{u"UL", TTagKind::ktUl},
-    TTagName{u"OL", TTagKind::ktOl},         TTagName{u"MAP", TTagKind::ktMap},
-    TTagName{u"OBJECT", TTagKind::ktObject}, TTagName{u"STYLE", TTagKind::ktStyle},
-    TTagName{u"A", TTagKind::ktA},           TTagName{u"LI", TTagKind::ktLi},
-    TTagName{u"TD", TTagKind::ktTd},         TTagName{u"IMG", TTagKind::ktImg},
-    TTagName{u"DIV", TTagKind::ktDiv},       TTagName{u"FONT", TTagKind::ktFont},
-    TTagName{u"FRAME", TTagKind::ktFrame},   TTagName{u"IFRAME", TTagKind::ktIFrame},
-    TTagName{u"META", TTagKind::ktMeta},     TTagName{u"TABLE", TTagKind::ktTable},
+    TTagName{u"A", TTagKind::ktA},
+    TTagName{u"UL", TTagKind::ktUl},
+    TTagName{u"OL", TTagKind::ktOl},
+    TTagName{u"LI", TTagKind::ktLi},
+    TTagName{u"TD", TTagKind::ktTd},
     TTagName{u"TR", TTagKind::ktTr},
+    TTagName{u"MAP", TTagKind::ktMap},
+    TTagName{u"IMG", TTagKind::ktImg},
+    TTagName{u"DIV", TTagKind::ktDiv},
+    TTagName{u"BODY", TTagKind::ktBody},
+    TTagName{u"FORM", TTagKind::ktForm},
+    TTagName{u"HEAD", TTagKind::ktHead},
+    TTagName{u"FONT", TTagKind::ktFont},
+    TTagName{u"META", TTagKind::ktMeta},
+    TTagName{u"TITLE", TTagKind::ktTitle},
+    TTagName{u"STYLE", TTagKind::ktStyle},
+    TTagName{u"FRAME", TTagKind::ktFrame},
+    TTagName{u"TABLE", TTagKind::ktTable},
+    TTagName{u"SCRIPT", TTagKind::ktScript},
+    TTagName{u"APPLET", TTagKind::ktApplet},
+    TTagName{u"OBJECT", TTagKind::ktObject},
+    TTagName{u"IFRAME", TTagKind::ktIFrame},
+    TTagName{u"FRAMESET", TTagKind::ktFrameSet},
 };
+
+constexpr std::size_t LongestTagName = TagNames.back().Name.size();
+
+// Where the names of each length begin in TagNames; those of length n end where n + 1 begin.
+constexpr std::array<std::size_t, LongestTagName + 2> FirstOfLength = [] {
+    std::array<std::size_t, LongestTagName + 2> first{};
+    for (std::size_t length = 0; length < first.size(); ++length) {
+        std::size_t i = 0;
+        while (i < TagNames.size() && TagNames[i].Name.size() < length) {
+            ++i;
+        }
+        first[length] = i;
+    }
+    return first;
+}();
+
+constexpr bool OrderedByLength() {
+    for (std::size_t i = 1; i < TagNames.size(); ++i) {
+        if (TagNames[i - 1].Name.size() > TagNames[i].Name.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(OrderedByLength());
 
 // Tag names compare with their letters a to z taken as A to Z and nothing else folded.
 TTagKind KindOf(std::u16string_view name) {
-    for (const TTagName& tag : TagNames) {
-        // Length and first letter first: most tags differ from most names there.
-        if (name.size() == tag.Name.size() && UpperAscii(name[0]) == tag.Name[0] &&
-            SameTextAscii(name, tag.Name)) {
+    if (name.empty() || name.size() > LongestTagName) {
+        return TTagKind::ktNone;
+    }
+    const char16_t first = UpperAscii(name[0]);
+    for (std::size_t i = FirstOfLength[name.size()]; i < FirstOfLength[name.size() + 1]; ++i) {
+        const TTagName& tag = TagNames[i];
+        if (first == tag.Name[0] && SameTextAscii(name, tag.Name)) {
             return tag.Kind;
         }
     }
