@@ -398,19 +398,22 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
             }
             continue;
         }
-        if (!ReadWord(aStream, NameStop, &FName)) {
+        bool sawNul = false;
+        const std::u16string_view name =
+            WithoutNul(ScanWord(aStream, NameStop, sawNul), sawNul, FName);
+        if (name.empty()) {
             ReadChar(aStream); // the character that stopped an empty name is dropped
         }
         if (aStream.AtEnd()) {
             return FEofToken; // an unfinished tag at the end is dropped
         }
-        if (std::u16string_view(FName).starts_with(u"!--")) {
-            return ReadComment(aStream);
+        if (name.starts_with(u"!--")) {
+            return ReadComment(aStream, name);
         }
-        if (!FName.empty() && FName[0] != u'/' && FName[0] != u'?' && !IsLetterOrDigit(FName[0])) {
+        if (!name.empty() && name[0] != u'/' && name[0] != u'?' && !IsLetterOrDigit(name[0])) {
             continue; // «<!DOCTYPE html>» and the like come back as text
         }
-        return ReadTag(aStream);
+        return ReadTag(aStream, name);
     }
 }
 
@@ -422,11 +425,11 @@ const TWebToken& TWebHTMLLex::SelfClosedEnd() {
     return FTagToken;
 }
 
-const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream) {
+const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16string_view name) {
     FTagToken.SetTokenText(u"!--");
     TStringList& attributes = FTagToken.Attributes();
     attributes.Clear();
-    if (std::u16string_view(FName).substr(3).find(u"--") != std::u16string_view::npos) {
+    if (name.substr(3).find(u"--") != std::u16string_view::npos) {
         if (ReadChar(aStream) == u'>') {
             return FTagToken; // «<!--x-->»: the whole comment was the name
         }
@@ -446,8 +449,8 @@ const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream) {
     return FTagToken;
 }
 
-const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
-    FTagToken.SetTokenText(FName);
+const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_view name) {
+    FTagToken.SetTokenText(name);
     FCollector.Clear();
     for (;;) {
         SkipSpaces(aStream);
@@ -465,7 +468,7 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
             c = ReadChar(aStream);
             if (c == u'>') {
                 // Leave the "/>" for the next call, which answers it with the end tag.
-                FTagsStack.push_back(FName);
+                FTagsStack.push_back(FTagToken.TokenText());
                 StepBack(aStream);
                 StepBack(aStream);
                 break;

@@ -136,8 +136,8 @@ public:
 
 private:
     const TWebToken& ReadToken(TWebMemoryStream& aStream);
-    const TWebToken& ReadComment(TWebMemoryStream& aStream);
-    const TWebToken& ReadTag(TWebMemoryStream& aStream);
+    const TWebToken& ReadComment(TWebMemoryStream& aStream, std::u16string_view name);
+    const TWebToken& ReadTag(TWebMemoryStream& aStream, std::u16string_view name);
     const TWebToken& SelfClosedEnd();
 
     bool FKeepWords;

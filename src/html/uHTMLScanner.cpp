@@ -123,6 +123,22 @@ constexpr bool IsImmediateKind(TTagKind kind) {
     return kind >= TTagKind::ktImg;
 }
 
+// The elements whose start tag's attributes are read into a record or a link's fields.
+constexpr bool HasRecord(TTagKind kind) {
+    switch (kind) {
+    case TTagKind::ktScript:
+    case TTagKind::ktApplet:
+    case TTagKind::ktForm:
+    case TTagKind::ktFrameSet:
+    case TTagKind::ktObject:
+    case TTagKind::ktA:
+    case TTagKind::ktTd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // An item or a cell is closed by the next item or cell and by the end of its list or row, never
 // by its own end tag.
 constexpr bool EndsByItsEndTag(TTagKind kind) {
@@ -590,6 +606,9 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
     FElement = kind;
     FElementStart = FTokenStart;
     FContentStart = end;
+    if (!HasRecord(kind)) {
+        return;
+    }
     const TAttributeReader read(attributes, FNamed);
     switch (kind) {
     case TTagKind::ktScript:
@@ -668,13 +687,15 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
     }
 }
 
+// A record is read only when its event has a handler: nothing else sees it.
 void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end) {
-    const TAttributeReader read(attributes, FNamed);
     const TPosition start = Pos(FTokenStart);
     switch (kind) {
     case TTagKind::ktImg:
-        ReadImage(read, FImage);
-        Fire(FScan.OnImageTagEvent, FImage, attributes, start, end);
+        if (FScan.OnImageTagEvent) {
+            ReadImage(TAttributeReader(attributes, FNamed), FImage);
+            FScan.OnImageTagEvent(FImage, attributes, start, end);
+        }
         break;
     case TTagKind::ktDiv:
         Fire(FScan.OnDivTagEvent, attributes, start);
@@ -683,23 +704,31 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         Fire(FScan.OnFontTagEvent, attributes, start);
         break;
     case TTagKind::ktFrame:
-        ReadFrame(read, FFrame);
-        Fire(FScan.OnFrameTagEvent, FFrame, attributes, start, end);
+        if (FScan.OnFrameTagEvent) {
+            ReadFrame(TAttributeReader(attributes, FNamed), FFrame);
+            FScan.OnFrameTagEvent(FFrame, attributes, start, end);
+        }
         break;
     case TTagKind::ktIFrame:
-        ReadIFrame(read, FIFrame);
-        Fire(FScan.OnIFrameTagEvent, FIFrame, attributes, start);
+        if (FScan.OnIFrameTagEvent) {
+            ReadIFrame(TAttributeReader(attributes, FNamed), FIFrame);
+            FScan.OnIFrameTagEvent(FIFrame, attributes, start);
+        }
         break;
     case TTagKind::ktMeta:
         Fire(FScan.OnMetaTagEvent, attributes, start, end);
         break;
     case TTagKind::ktTable:
-        ReadTable(read, FTable);
-        Fire(FScan.OnTableTagEvent, FTable, attributes, start);
+        if (FScan.OnTableTagEvent) {
+            ReadTable(TAttributeReader(attributes, FNamed), FTable);
+            FScan.OnTableTagEvent(FTable, attributes, start);
+        }
         break;
     case TTagKind::ktTr:
-        ReadTr(read, FTr);
-        Fire(FScan.OnTrTagEvent, FTr, attributes, start);
+        if (FScan.OnTrTagEvent) {
+            ReadTr(TAttributeReader(attributes, FNamed), FTr);
+            FScan.OnTrTagEvent(FTr, attributes, start);
+        }
         break;
     default:
         break;
