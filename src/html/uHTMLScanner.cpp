@@ -208,7 +208,8 @@ template <typename Enum, std::size_t N>
 Enum ReadEnum(std::u16string_view value, const std::array<TKeyword<Enum>, N>& keywords,
               Enum otherwise) {
     for (const TKeyword<Enum>& keyword : keywords) {
-        if (SameTextAscii(value, keyword.Word)) {
+        // Most records lack most of these attributes: an empty value is settled by its length.
+        if (value.size() == keyword.Word.size() && SameTextAscii(value, keyword.Word)) {
             return keyword.Value;
         }
     }
