@@ -275,6 +275,11 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
 }
 
 void TWebAttributeCollector::MoveTo(TStringList& list) {
+    std::vector<std::u16string>& lines = list.Lines();
+    if (FCount == 0 && lines.empty()) {
+        Clear(); // a tag without attributes after another: nothing changes hands
+        return;
+    }
     std::size_t alive = 0;
     for (std::size_t i = 0; i < FCount; ++i) {
         alive += FLines[i].Alive ? 1 : 0;
@@ -284,7 +289,6 @@ void TWebAttributeCollector::MoveTo(TStringList& list) {
     // being freed and allocated again tag after tag.
     // A list that gets longer takes its new strings from the collector's spare lines, so that
     // the number of buffers stays the same and none is allocated in place of one set aside.
-    std::vector<std::u16string>& lines = list.Lines();
     while (lines.size() > alive) {
         if (FLines.size() < SpareLines) {
             FLines.emplace_back().Text.swap(lines.back());
