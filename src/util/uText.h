@@ -34,16 +34,26 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b);
 // string lists (attribute lists, translation tables, page lists) compare this way.
 bool SameText(std::u16string_view a, std::u16string_view b);
 
-// SameText with its usual answer for names found in lists decided inline: a different length,
-// or first units that are both ASCII and differ beyond letter case.
+// SameText, with ASCII units compared inline: only from the first pair of differing units of
+// which one is not ASCII does the Unicode comparison take over.
 inline bool SameTextQuick(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
-    if (!a.empty() && a[0] < 128 && b[0] < 128 && LowerAscii(a[0]) != LowerAscii(b[0])) {
-        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i];
+        const char16_t y = b[i];
+        if (x == y) {
+            continue;
+        }
+        if (x >= 128 || y >= 128) {
+            return SameText(a.substr(i), b.substr(i));
+        }
+        if (LowerAscii(x) != LowerAscii(y)) {
+            return false;
+        }
     }
-    return SameText(a, b);
+    return true;
 }
 
 // The unit SameText compares in place of c: two texts of equal length are SameText exactly when
