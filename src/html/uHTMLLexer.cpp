@@ -166,16 +166,21 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
+// How many line buffers the collector keeps for the next tag.
+constexpr std::size_t SpareLines = 64;
+
 // Line buffers pass from tag to tag in no fixed order, so a short name=value leaves its buffer
-// to a long one as often as not; a buffer that has to grow grows to at least this size, which
-// holds the usual link or image address, and is then seldom reallocated again.
+// to a long one as often as not; a kept buffer that has to grow grows to at least this size,
+// which holds the usual link or image address, and is then seldom reallocated again.
 constexpr std::size_t LineBufferSize = 96;
 
-// Writes name=value over line, in the buffer it already has when that is large enough.
-void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value) {
+// Writes name=value over line, in the buffer it already has when that is large enough. Only
+// the lines whose buffers are kept for later tags (kept) get room to spare: a tag with
+// thousands of attributes must not cost thousands of oversized buffers.
+void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value, bool kept) {
     const std::size_t size = name.size() + 1 + value.size();
     if (line.capacity() < size) {
-        line.reserve(std::max(size, LineBufferSize));
+        line.reserve(kept ? std::max(size, LineBufferSize) : size);
     }
     line.resize(size);
     char16_t* const out = line.data();
@@ -187,9 +192,6 @@ void Compose(std::u16string& line, std::u16string_view name, std::u16string_view
 // Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
 // that a tag with thousands of attributes costs no more per attribute than a small one.
 constexpr std::size_t IndexThreshold = 32;
-
-// How many line buffers the collector keeps for the next tag.
-constexpr std::size_t SpareLines = 64;
 
 } // namespace
 
@@ -256,7 +258,7 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     }
     if (found != NotFound) {
         // The line keeps its place and takes the name as written this time.
-        Compose(FLines[found].Text, name, value);
+        Compose(FLines[found].Text, name, value, found < SpareLines);
         return;
     }
     // Lines are written over the strings of earlier tags, so that their buffers are reused.
@@ -264,7 +266,7 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
         FLines.emplace_back();
     }
     TLine& line = FLines[FCount++];
-    Compose(line.Text, name, value);
+    Compose(line.Text, name, value, FCount <= SpareLines);
     line.NameLength = nameLength;
     line.Alive = true;
     if (FIndexed) {
