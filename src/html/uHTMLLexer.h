@@ -124,7 +124,7 @@ public:
     // GetToken, except that a text token also takes in the words and whitespace that follow it,
     // up to where the next token would not be text or could start with a character that needs
     // GetToken's care ("<", "/", a word of NULs alone). A reader of runs of text learns where a
-    // run ends in one call instead of one per word. The token's text is that of its first word.
+    // run ends in one call instead of one per word. Its text is that of the first token it takes.
     const TWebToken& GetRunToken(TWebMemoryStream& aStream);
 
     // Moves the position past TAB, LF, CR and space.
