@@ -2,7 +2,7 @@
 // HTML SAX parser and Gumbo over the same bytes, and the scanner's peak heap on the large page.
 //
 // What each timing includes:
-//   Scanner  - the whole path of a loaded page: bytes -> UTF-16 text -> lines (BytesToLines),
+//   Scanner  - the whole path of a loaded page: bytes -> UTF-16 lines (BytesToLines),
 //              the lines handed to the scanner, Parse (which joins them and scans), with all 29
 //              events connected to handlers that do nothing, and the lines freed. ScannerLoadOnly
 //              and ScannerParseOnly time its two halves.

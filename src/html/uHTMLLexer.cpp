@@ -58,6 +58,10 @@ constexpr bool IsSpace(char32_t c) {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
 
+// No character above this one ends a quoted value or is a NUL.
+constexpr char16_t LastQuoteOrBreak = u'\'';
+static_assert(u'"' < LastQuoteOrBreak && u'\r' < LastQuoteOrBreak && u'\n' < LastQuoteOrBreak);
+
 constexpr bool IsQuote(char32_t c) {
     return c == u'"' || c == u'\'';
 }
@@ -83,13 +87,12 @@ void AppendWithoutNul(std::u16string& out, std::u16string_view read) {
     }
 }
 
-// Reads up to (not over) the next stop character or the end. Returns whether the word holds a
-// character, NULs not counted; stores it in word unless word is null.
-bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word) {
+// Reads up to (not over) the next stop character or the end; returns the span read.
+std::u16string_view ScanWord(TWebMemoryStream& s, const TCharTable& stop, bool& sawNul) {
     const std::u16string_view text = s.Text;
     const std::size_t begin = s.Position;
     std::size_t pos = begin;
-    bool sawNul = false;
+    sawNul = false;
     for (; pos < text.size(); ++pos) {
         const char16_t c = text[pos];
         if (c <= LastSpecialChar) {
@@ -101,7 +104,24 @@ bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word)
         }
     }
     s.Position = pos;
-    const std::u16string_view read = Slice(text, begin, pos);
+    return Slice(text, begin, pos);
+}
+
+// The span without its NULs: the span itself when it has none, else a copy in scratch.
+std::u16string_view WithoutNul(std::u16string_view read, bool sawNul, std::u16string& scratch) {
+    if (!sawNul) {
+        return read;
+    }
+    scratch.clear();
+    AppendWithoutNul(scratch, read);
+    return scratch;
+}
+
+// Reads up to (not over) the next stop character or the end. Returns whether the word holds a
+// character, NULs not counted; stores it in word unless word is null.
+bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word) {
+    bool sawNul = false;
+    const std::u16string_view read = ScanWord(s, stop, sawNul);
     if (word == nullptr) {
         return sawNul ? read.find_first_not_of(u'\0') != std::u16string_view::npos : !read.empty();
     }
@@ -115,43 +135,63 @@ bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word)
 }
 
 // A quoted value runs to its closing quote or to a line break, either consumed; an unquoted one
-// is a word.
-void ReadValue(TWebMemoryStream& s, const TCharTable& stop, std::u16string& value) {
-    value.clear();
+// is a word. The value is a span of the text unless it held NULs, which are dropped in a copy
+// kept in scratch; either stays valid until scratch is next used.
+std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
+                              std::u16string& scratch) {
     const char32_t quote = ReadChar(s);
+    bool sawNul = false;
     if (!IsQuote(quote)) {
         StepBack(s);
-        ReadWord(s, stop, &value);
-        return;
+        const std::u16string_view read = ScanWord(s, stop, sawNul);
+        return WithoutNul(read, sawNul, scratch);
     }
     const std::u16string_view text = s.Text;
     const std::size_t begin = std::min(s.Position, text.size());
     // A plain loop: find_first_of on UTF-16 searches the set once per character.
     std::size_t end = begin;
-    bool sawNul = false;
     for (; end < text.size(); ++end) {
         const char16_t c = text[end];
+        if (c > LastQuoteOrBreak) {
+            continue; // most of a value: one test per character
+        }
         if (c == quote || c == u'\r' || c == u'\n') {
             break;
         }
         sawNul |= c == 0;
     }
-    if (sawNul) {
-        AppendWithoutNul(value, Slice(text, begin, end));
-    } else {
-        value.assign(Slice(text, begin, end));
-    }
     s.Position = end < text.size() ? end + 1 : end;
+    return WithoutNul(Slice(text, begin, end), sawNul, scratch);
 }
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
+// How many line buffers the collector keeps for the next tag.
+constexpr std::size_t SpareLines = 64;
+
+// Line buffers pass from tag to tag in no fixed order, so a short name=value leaves its buffer
+// to a long one as often as not; a kept buffer that has to grow grows to at least this size,
+// which holds the usual link or image address, and is then seldom reallocated again.
+constexpr std::size_t LineBufferSize = 96;
+
+// Writes name=value over line, in the buffer it already has when that is large enough. Only
+// the lines whose buffers are kept for later tags (kept) get room to spare: a tag with
+// thousands of attributes must not cost thousands of oversized buffers.
+void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value, bool kept) {
+    const std::size_t size = name.size() + 1 + value.size();
+    if (line.capacity() < size) {
+        line.reserve(kept ? std::max(size, LineBufferSize) : size);
+    }
+    line.resize(size);
+    char16_t* const out = line.data();
+    std::copy(name.begin(), name.end(), out);
+    out[name.size()] = u'=';
+    std::copy(value.begin(), value.end(), out + name.size() + 1);
+}
+
 // Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
 // that a tag with thousands of attributes costs no more per attribute than a small one.
 constexpr std::size_t IndexThreshold = 32;
-
-// How many line buffers the collector keeps for the next tag.
-constexpr std::size_t SpareLines = 64;
 
 } // namespace
 
@@ -172,10 +212,6 @@ std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
 }
 
 std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
-    // A line's name ends at its first "=", so a name holding one matches no line.
-    if (name.find(u'=') != std::u16string_view::npos) {
-        return NotFound;
-    }
     if (FIndexed) {
         const auto found = FIndex.find(FoldedKey(name));
         if (found == FIndex.end() || found->second.Head == found->second.Lines.size()) {
@@ -186,7 +222,7 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
     for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive && line.NameLength == name.size() &&
-            SameText(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
+            SameTextQuick(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
             return i;
         }
     }
@@ -206,7 +242,9 @@ void TWebAttributeCollector::BuildIndex() {
 }
 
 void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view value) {
-    const std::size_t found = Find(name);
+    // A line's name ends at its first "=", so a name holding one matches no line.
+    const std::size_t nameLength = std::min(name.find(u'='), name.size());
+    const std::size_t found = nameLength == name.size() ? Find(name) : NotFound;
     if (value.empty()) {
         if (found == NotFound) {
             return;
@@ -220,7 +258,7 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     }
     if (found != NotFound) {
         // The line keeps its place and takes the name as written this time.
-        FLines[found].Text.assign(name).append(1, u'=').append(value);
+        Compose(FLines[found].Text, name, value, found < SpareLines);
         return;
     }
     // Lines are written over the strings of earlier tags, so that their buffers are reused.
@@ -228,8 +266,8 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
         FLines.emplace_back();
     }
     TLine& line = FLines[FCount++];
-    line.Text.assign(name).append(1, u'=').append(value);
-    line.NameLength = std::min(name.find(u'='), name.size());
+    Compose(line.Text, name, value, FCount <= SpareLines);
+    line.NameLength = nameLength;
     line.Alive = true;
     if (FIndexed) {
         FIndex[FoldedKey(name.substr(0, line.NameLength))].Lines.push_back(FCount - 1);
@@ -239,6 +277,11 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
 }
 
 void TWebAttributeCollector::MoveTo(TStringList& list) {
+    std::vector<std::u16string>& lines = list.Lines();
+    if (FCount == 0 && lines.empty()) {
+        Clear(); // a tag without attributes after another: nothing changes hands
+        return;
+    }
     std::size_t alive = 0;
     for (std::size_t i = 0; i < FCount; ++i) {
         alive += FLines[i].Alive ? 1 : 0;
@@ -246,12 +289,17 @@ void TWebAttributeCollector::MoveTo(TStringList& list) {
     // Swapping hands the list's previous strings back to the collector for the next tag, and a
     // list that gets shorter hands over its surplus too, so that buffers circulate instead of
     // being freed and allocated again tag after tag.
-    std::vector<std::u16string>& lines = list.Lines();
+    // A list that gets longer takes its new strings from the collector's spare lines, so that
+    // the number of buffers stays the same and none is allocated in place of one set aside.
     while (lines.size() > alive) {
         if (FLines.size() < SpareLines) {
             FLines.emplace_back().Text.swap(lines.back());
         }
         lines.pop_back();
+    }
+    while (lines.size() < alive && FLines.size() > FCount) {
+        lines.push_back(std::move(FLines.back().Text));
+        FLines.pop_back();
     }
     lines.resize(alive);
     std::size_t next = 0;
@@ -282,6 +330,48 @@ const TWebToken& TWebHTMLLex::GetToken(TWebMemoryStream& aStream) {
     return token;
 }
 
+namespace {
+
+// The end of the words and whitespace from pos on that GetToken would return as plain text
+// tokens: it stops before "<" and before a token that starts with "/", and before a word of
+// NULs alone, which GetToken skips without a token.
+std::size_t PlainTextEnd(std::u16string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const char16_t c = text[pos];
+        if (c == u'<' || c == u'/') {
+            return pos;
+        }
+        if (IsSpace(c)) {
+            ++pos;
+            continue;
+        }
+        std::size_t end = pos;
+        bool kept = false;
+        for (; end < text.size(); ++end) {
+            const char16_t w = text[end];
+            if (w <= LastSpecialChar && TextStop[w] == ccStop) {
+                break;
+            }
+            kept |= w != 0;
+        }
+        if (!kept) {
+            return pos;
+        }
+        pos = end;
+    }
+    return pos;
+}
+
+} // namespace
+
+const TWebToken& TWebHTMLLex::GetRunToken(TWebMemoryStream& aStream) {
+    const TWebToken& token = GetToken(aStream);
+    if (token.TokenType() == TWebTokenType::ttTEXT) {
+        aStream.Position = PlainTextEnd(aStream.Text, aStream.Position);
+    }
+    return token;
+}
+
 const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
     // Markup that turns out not to be a tag restarts the reading where it stopped.
     for (;;) {
@@ -291,8 +381,7 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         char32_t c = ReadChar(aStream);
         if (IsSpace(c)) {
             SkipSpaces(aStream);
-            SetText(u" ");
-            return FTextToken;
+            return FSpaceToken;
         }
         if (c == u'/') {
             const char32_t next = ReadChar(aStream);
@@ -308,32 +397,29 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
         if (c != u'<') {
             StepBack(aStream);
             if (ReadWord(aStream, TextStop, FKeepWords ? &FName : nullptr)) {
-                SetText(FKeepWords ? std::u16string_view(FName) : u"");
+                if (FKeepWords) {
+                    FTextToken.SetTokenText(FName);
+                }
                 return FTextToken;
             }
             continue;
         }
-        if (!ReadWord(aStream, NameStop, &FName)) {
+        bool sawNul = false;
+        const std::u16string_view name =
+            WithoutNul(ScanWord(aStream, NameStop, sawNul), sawNul, FName);
+        if (name.empty()) {
             ReadChar(aStream); // the character that stopped an empty name is dropped
         }
         if (aStream.AtEnd()) {
             return FEofToken; // an unfinished tag at the end is dropped
         }
-        if (std::u16string_view(FName).starts_with(u"!--")) {
-            return ReadComment(aStream);
+        if (name.starts_with(u"!--")) {
+            return ReadComment(aStream, name);
         }
-        if (!FName.empty() && FName[0] != u'/' && FName[0] != u'?' && !IsLetterOrDigit(FName[0])) {
+        if (!name.empty() && name[0] != u'/' && name[0] != u'?' && !IsLetterOrDigit(name[0])) {
             continue; // «<!DOCTYPE html>» and the like come back as text
         }
-        return ReadTag(aStream);
-    }
-}
-
-// Without kept words the text token only ever alternates between " " and "": no need to
-// rewrite it when it already holds the text.
-void TWebHTMLLex::SetText(std::u16string_view text) {
-    if (FTextToken.TokenText() != text) {
-        FTextToken.SetTokenText(text);
+        return ReadTag(aStream, name);
     }
 }
 
@@ -345,11 +431,11 @@ const TWebToken& TWebHTMLLex::SelfClosedEnd() {
     return FTagToken;
 }
 
-const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream) {
+const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16string_view name) {
     FTagToken.SetTokenText(u"!--");
     TStringList& attributes = FTagToken.Attributes();
     attributes.Clear();
-    if (std::u16string_view(FName).substr(3).find(u"--") != std::u16string_view::npos) {
+    if (name.substr(3).find(u"--") != std::u16string_view::npos) {
         if (ReadChar(aStream) == u'>') {
             return FTagToken; // «<!--x-->»: the whole comment was the name
         }
@@ -369,8 +455,8 @@ const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream) {
     return FTagToken;
 }
 
-const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
-    FTagToken.SetTokenText(FName);
+const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_view name) {
+    FTagToken.SetTokenText(name);
     FCollector.Clear();
     for (;;) {
         SkipSpaces(aStream);
@@ -388,14 +474,14 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
             c = ReadChar(aStream);
             if (c == u'>') {
                 // Leave the "/>" for the next call, which answers it with the end tag.
-                FTagsStack.push_back(FName);
+                FTagsStack.push_back(FTagToken.TokenText());
                 StepBack(aStream);
                 StepBack(aStream);
                 break;
             }
         }
         StepBack(aStream);
-        ReadValue(aStream, AttributeNameStop, FAttributeName);
+        const std::u16string_view name = ReadValue(aStream, AttributeNameStop, FAttributeName);
         SkipSpaces(aStream);
         if (aStream.AtEnd()) {
             break;
@@ -412,8 +498,7 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream) {
         if (aStream.AtEnd()) {
             break;
         }
-        ReadValue(aStream, AttributeValueStop, FAttributeValue);
-        FCollector.Store(FAttributeName, FAttributeValue);
+        FCollector.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
     }
     FCollector.MoveTo(FTagToken.Attributes());
     return FTagToken;

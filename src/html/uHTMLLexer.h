@@ -121,6 +121,12 @@ public:
     // keep. A read past the end of the text behaves as the end of the input.
     const TWebToken& GetToken(TWebMemoryStream& aStream);
 
+    // GetToken, except that a text token also takes in the words and whitespace that follow it,
+    // up to where the next token would not be text or could start with a character that needs
+    // GetToken's care ("<", "/", a word of NULs alone). A reader of runs of text learns where a
+    // run ends in one call instead of one per word. Its text is that of the first token it takes.
+    const TWebToken& GetRunToken(TWebMemoryStream& aStream);
+
     // Moves the position past TAB, LF, CR and space.
     static void SkipSpaces(TWebMemoryStream& aStream);
 
@@ -130,14 +136,15 @@ public:
 
 private:
     const TWebToken& ReadToken(TWebMemoryStream& aStream);
-    const TWebToken& ReadComment(TWebMemoryStream& aStream);
-    const TWebToken& ReadTag(TWebMemoryStream& aStream);
+    const TWebToken& ReadComment(TWebMemoryStream& aStream, std::u16string_view name);
+    const TWebToken& ReadTag(TWebMemoryStream& aStream, std::u16string_view name);
     const TWebToken& SelfClosedEnd();
-    void SetText(std::u16string_view text);
 
     bool FKeepWords;
     std::vector<std::u16string> FTagsStack;
     TWebEofToken FEofToken;
+    // Whitespace always reads as one space; a word is its text, or empty without kept words.
+    TWebTextToken FSpaceToken{u" "};
     TWebTextToken FTextToken;
     TWebTagToken FTagToken;
     std::u16string FName;

@@ -48,27 +48,67 @@ struct TTagName {
     TTagKind Kind;
 };
 
+// Ordered by length, so that a name is compared only with the names as long as it.
 constexpr std::array TagNames{
-    TTagName{u"SCRIPT", TTagKind::ktScript}, TTagName{u"TITLE", TTagKind::ktTitle},
-    TTagName{u"APPLET", TTagKind::ktApplet}, TTagName{u"BODY", TTagKind::ktBody},
-    TTagName{u"FORM", TTagKind::ktForm},     TTagName{u"FRAMESET", TTagKind::ktFrameSet},
-    TTagName{u"HEAD", TTagKind::ktHead},     TTagName{u"UL", TTagKind::ktUl},
-    TTagName{u"OL", TTagKind::ktOl},         TTagName{u"MAP", TTagKind::ktMap},
-    TTagName{u"OBJECT", TTagKind::ktObject}, TTagName{u"STYLE", TTagKind::ktStyle},
-    TTagName{u"A", TTagKind::ktA},           TTagName{u"LI", TTagKind::ktLi},
-    TTagName{u"TD", TTagKind::ktTd},         TTagName{u"IMG", TTagKind::ktImg},
-    TTagName{u"DIV", TTagKind::ktDiv},       TTagName{u"FONT", TTagKind::ktFont},
-    TTagName{u"FRAME", TTagKind::ktFrame},   TTagName{u"IFRAME", TTagKind::ktIFrame},
-    TTagName{u"META", TTagKind::ktMeta},     TTagName{u"TABLE", TTagKind::ktTable},
+    TTagName{u"A", TTagKind::ktA},
+    TTagName{u"UL", TTagKind::ktUl},
+    TTagName{u"OL", TTagKind::ktOl},
+    TTagName{u"LI", TTagKind::ktLi},
+    TTagName{u"TD", TTagKind::ktTd},
     TTagName{u"TR", TTagKind::ktTr},
+    TTagName{u"MAP", TTagKind::ktMap},
+    TTagName{u"IMG", TTagKind::ktImg},
+    TTagName{u"DIV", TTagKind::ktDiv},
+    TTagName{u"BODY", TTagKind::ktBody},
+    TTagName{u"FORM", TTagKind::ktForm},
+    TTagName{u"HEAD", TTagKind::ktHead},
+    TTagName{u"FONT", TTagKind::ktFont},
+    TTagName{u"META", TTagKind::ktMeta},
+    TTagName{u"TITLE", TTagKind::ktTitle},
+    TTagName{u"STYLE", TTagKind::ktStyle},
+    TTagName{u"FRAME", TTagKind::ktFrame},
+    TTagName{u"TABLE", TTagKind::ktTable},
+    TTagName{u"SCRIPT", TTagKind::ktScript},
+    TTagName{u"APPLET", TTagKind::ktApplet},
+    TTagName{u"OBJECT", TTagKind::ktObject},
+    TTagName{u"IFRAME", TTagKind::ktIFrame},
+    TTagName{u"FRAMESET", TTagKind::ktFrameSet},
 };
+
+constexpr std::size_t LongestTagName = TagNames.back().Name.size();
+
+// Where the names of each length begin in TagNames; those of length n end where n + 1 begin.
+constexpr std::array<std::size_t, LongestTagName + 2> FirstOfLength = [] {
+    std::array<std::size_t, LongestTagName + 2> first{};
+    for (std::size_t length = 0; length < first.size(); ++length) {
+        std::size_t i = 0;
+        while (i < TagNames.size() && TagNames[i].Name.size() < length) {
+            ++i;
+        }
+        first[length] = i;
+    }
+    return first;
+}();
+
+constexpr bool OrderedByLength() {
+    for (std::size_t i = 1; i < TagNames.size(); ++i) {
+        if (TagNames[i - 1].Name.size() > TagNames[i].Name.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(OrderedByLength());
 
 // Tag names compare with their letters a to z taken as A to Z and nothing else folded.
 TTagKind KindOf(std::u16string_view name) {
-    for (const TTagName& tag : TagNames) {
-        // Length and first letter first: most tags differ from most names there.
-        if (name.size() == tag.Name.size() && UpperAscii(name[0]) == tag.Name[0] &&
-            SameTextAscii(name, tag.Name)) {
+    if (name.empty() || name.size() > LongestTagName) {
+        return TTagKind::ktNone;
+    }
+    const char16_t first = UpperAscii(name[0]);
+    for (std::size_t i = FirstOfLength[name.size()]; i < FirstOfLength[name.size() + 1]; ++i) {
+        const TTagName& tag = TagNames[i];
+        if (first == tag.Name[0] && SameTextAscii(name, tag.Name)) {
             return tag.Kind;
         }
     }
@@ -81,6 +121,22 @@ constexpr bool IsElementKind(TTagKind kind) {
 
 constexpr bool IsImmediateKind(TTagKind kind) {
     return kind >= TTagKind::ktImg;
+}
+
+// The elements whose start tag's attributes are read into a record or a link's fields.
+constexpr bool HasRecord(TTagKind kind) {
+    switch (kind) {
+    case TTagKind::ktScript:
+    case TTagKind::ktApplet:
+    case TTagKind::ktForm:
+    case TTagKind::ktFrameSet:
+    case TTagKind::ktObject:
+    case TTagKind::ktA:
+    case TTagKind::ktTd:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // An item or a cell is closed by the next item or cell and by the end of its list or row, never
@@ -152,7 +208,8 @@ template <typename Enum, std::size_t N>
 Enum ReadEnum(std::u16string_view value, const std::array<TKeyword<Enum>, N>& keywords,
               Enum otherwise) {
     for (const TKeyword<Enum>& keyword : keywords) {
-        if (SameTextAscii(value, keyword.Word)) {
+        // Most records lack most of these attributes: an empty value is settled by its length.
+        if (value.size() == keyword.Word.size() && SameTextAscii(value, keyword.Word)) {
             return keyword.Value;
         }
     }
@@ -208,13 +265,12 @@ public:
 
     std::u16string_view Value(std::u16string_view name) const {
         for (const TNamedValue& line : FNamed) {
-            if (line.Name.size() == name.size() && SameText(line.Name, name)) {
+            if (SameTextQuick(line.Name, name)) {
                 return line.Value;
             }
         }
         return {};
     }
-    TText Text(std::u16string_view name) const { return TText(Value(name)); }
     std::int32_t Int(std::u16string_view name) const { return ReadInt(Value(name)); }
     // True when the value is the keyword, whatever the case of its letters.
     bool Keyword(std::u16string_view name, std::u16string_view keyword) const {
@@ -451,7 +507,8 @@ void TScanRun::Run() {
     FRunStart = FTokenStart = stream.Position;
     bool previousIsText = false;
     for (;;) {
-        const TWebToken& token = FLex.GetToken(stream);
+        // Only where a run of text ends matters here, not its words.
+        const TWebToken& token = FLex.GetRunToken(stream);
         const TWebTokenType type = token.TokenType();
         if (type == TWebTokenType::ttEOF) {
             return; // text after the last tag is never reported
@@ -550,6 +607,9 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
     FElement = kind;
     FElementStart = FTokenStart;
     FContentStart = end;
+    if (!HasRecord(kind)) {
+        return;
+    }
     const TAttributeReader read(attributes, FNamed);
     switch (kind) {
     case TTagKind::ktScript:
@@ -568,8 +628,8 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
         ReadObject(read, FObject);
         break;
     case TTagKind::ktA:
-        FLinkURL = read.Text(u"HREF");
-        FLinkTarget = read.Text(u"TARGET");
+        FLinkURL.assign(read.Value(u"HREF"));
+        FLinkTarget.assign(read.Value(u"TARGET"));
         break;
     case TTagKind::ktTd:
         ReadTd(read, FTd);
@@ -628,13 +688,15 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
     }
 }
 
+// A record is read only when its event has a handler: nothing else sees it.
 void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end) {
-    const TAttributeReader read(attributes, FNamed);
     const TPosition start = Pos(FTokenStart);
     switch (kind) {
     case TTagKind::ktImg:
-        ReadImage(read, FImage);
-        Fire(FScan.OnImageTagEvent, FImage, attributes, start, end);
+        if (FScan.OnImageTagEvent) {
+            ReadImage(TAttributeReader(attributes, FNamed), FImage);
+            FScan.OnImageTagEvent(FImage, attributes, start, end);
+        }
         break;
     case TTagKind::ktDiv:
         Fire(FScan.OnDivTagEvent, attributes, start);
@@ -643,23 +705,31 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         Fire(FScan.OnFontTagEvent, attributes, start);
         break;
     case TTagKind::ktFrame:
-        ReadFrame(read, FFrame);
-        Fire(FScan.OnFrameTagEvent, FFrame, attributes, start, end);
+        if (FScan.OnFrameTagEvent) {
+            ReadFrame(TAttributeReader(attributes, FNamed), FFrame);
+            FScan.OnFrameTagEvent(FFrame, attributes, start, end);
+        }
         break;
     case TTagKind::ktIFrame:
-        ReadIFrame(read, FIFrame);
-        Fire(FScan.OnIFrameTagEvent, FIFrame, attributes, start);
+        if (FScan.OnIFrameTagEvent) {
+            ReadIFrame(TAttributeReader(attributes, FNamed), FIFrame);
+            FScan.OnIFrameTagEvent(FIFrame, attributes, start);
+        }
         break;
     case TTagKind::ktMeta:
         Fire(FScan.OnMetaTagEvent, attributes, start, end);
         break;
     case TTagKind::ktTable:
-        ReadTable(read, FTable);
-        Fire(FScan.OnTableTagEvent, FTable, attributes, start);
+        if (FScan.OnTableTagEvent) {
+            ReadTable(TAttributeReader(attributes, FNamed), FTable);
+            FScan.OnTableTagEvent(FTable, attributes, start);
+        }
         break;
     case TTagKind::ktTr:
-        ReadTr(read, FTr);
-        Fire(FScan.OnTrTagEvent, FTr, attributes, start);
+        if (FScan.OnTrTagEvent) {
+            ReadTr(TAttributeReader(attributes, FNamed), FTr);
+            FScan.OnTrTagEvent(FTr, attributes, start);
+        }
         break;
     default:
         break;
@@ -668,8 +738,22 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
 
 } // namespace
 
+// The lines, each followed by CR LF, as TStringList::Text gives them.
+void TWebHTMLScan::JoinLines() {
+    std::size_t size = 0;
+    for (const std::u16string& line : FHTML.Lines()) {
+        size += line.size() + 2;
+    }
+    FText.clear();
+    FText.reserve(size);
+    for (const std::u16string& line : FHTML.Lines()) {
+        FText.append(line).append(u"\r\n");
+    }
+}
+
 bool TWebHTMLScan::Parse() {
-    const std::u16string text = FHTML.Text();
+    JoinLines();
+    const std::u16string_view text = FText;
     FTokensCount = 0;
     FLex.Reset();
     const void* const sender = this;

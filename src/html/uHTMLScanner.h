@@ -42,7 +42,13 @@ public:
     int TokensCount() const { return FTokensCount; }
 
 private:
+    void JoinLines();
+
     TStringList FHTML;
+    // The joined text of the last Parse. Kept so that the next Parse writes into memory that is
+    // already mapped: a large page's text is megabytes, and touching fresh memory for the first
+    // time costs more than copying the lines does.
+    std::u16string FText;
     bool FReplaceSpecialChars = true;
     TEditCharCase FTagCharCase = TEditCharCase::ecNormal;
     TWebHTMLLex FLex{false};

@@ -189,6 +189,22 @@ TUtf8Sequence ReadUtf8Sequence(std::string_view bytes, std::size_t at, unsigned 
     return {cp, length};
 }
 
+} // namespace
+
+namespace {
+
+// Eight ASCII bytes, as read from memory into word, written as eight UTF-16 units.
+void Widen8(std::uint64_t word, char16_t* out) {
+    using TBytes = unsigned char __attribute__((vector_size(8)));
+    using TUnits = std::uint16_t __attribute__((vector_size(16)));
+    TBytes bytes;
+    std::memcpy(&bytes, &word, sizeof bytes);
+    const TUnits units = __builtin_convertvector(bytes, TUnits);
+    std::memcpy(out, &units, sizeof units);
+}
+
+} // namespace
+
 // UTF-8 decoded without iconv, which costs several times more per byte than reading page text
 // otherwise does. Only for well-formed input, where the result cannot differ: at the first
 // ill-formed sequence it gives up, and iconv's replacement rules apply to the whole input.
@@ -204,9 +220,7 @@ bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text) {
             std::uint64_t eight = 0;
             while (bytes.size() - at >= 8 &&
                    (std::memcpy(&eight, bytes.data() + at, 8), (eight & HighBits) == 0)) {
-                for (std::size_t i = 0; i < 8; ++i) {
-                    text[written + i] = static_cast<unsigned char>(bytes[at + i]);
-                }
+                Widen8(eight, text.data() + written);
                 written += 8;
                 at += 8;
             }
@@ -231,8 +245,6 @@ bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text) {
     text.resize(written);
     return true;
 }
-
-} // namespace
 
 TIconv::TIconv(const char* toEncoding, const char* fromEncoding)
     : FHandle(iconv_open(toEncoding, fromEncoding)) {

@@ -24,6 +24,12 @@ inline constexpr int cpAnsi = cpWindows1251;
 // sequence of UTF-8 or UTF-16 becomes U+FFFD. An unknown code page number reads as cpAnsi.
 std::u16string DecodeBytes(std::string_view bytes, int codePage);
 
+// Decodes UTF-8 into text (its old content replaced) when all of it is well-formed, exactly as
+// DecodeBytes would; false at the first ill-formed sequence, with text left unspecified. Lets a
+// caller decode a page piece by piece and fall back to DecodeBytes for a page that needs
+// replacement characters.
+bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text);
+
 // Encodes UTF-16 text in codePage. A character that a single-byte code page cannot hold becomes
 // "?"; an unpaired surrogate becomes U+FFFD in UTF-8 and UTF-16. No byte-order mark is written.
 std::string EncodeText(std::u16string_view text, int codePage);

@@ -3,6 +3,8 @@
 #include "util/uCodePage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace ortelan {
 
@@ -68,7 +70,69 @@ TStringList SplitLines(std::u16string_view text) {
     return SplitLinesUntil(text, false);
 }
 
+namespace {
+
+// The first CR, LF or NUL byte at or after from, or bytes.size(). Eight bytes at a time: a
+// word holds one of them only if it holds a byte below 0x0E, and page lines are long.
+std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    std::size_t at = from;
+    for (; bytes.size() - at >= 8; at += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, bytes.data() + at, 8);
+        if (((eight - Ones * 0x0E) & ~eight & HighBits) != 0) {
+            break;
+        }
+    }
+    for (; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c == '\r' || c == '\n' || c == '\0') {
+            break;
+        }
+    }
+    return at;
+}
+
+// UTF-8 lines decoded one by one straight from the bytes, so that the page never exists as one
+// UTF-16 text besides its lines: for a large page that text is fresh memory, and touching it
+// costs more than the decoding. CR, LF and NUL never occur inside a multi-byte sequence, so
+// cutting the bytes first gives the lines that cutting the decoded text gives. False when a
+// line is ill-formed: the whole page then takes DecodeBytes' replacement rules.
+bool SplitWellFormedUtf8(std::string_view bytes, TStringList& lines) {
+    std::u16string line;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = FindLineEnd(bytes, start);
+        if (!DecodeWellFormedUtf8(bytes.substr(start, end - start), line)) {
+            return false;
+        }
+        const bool atEnd = end == bytes.size() || bytes[end] == '\0';
+        if (atEnd) {
+            if (end > start) {
+                lines.Add(line);
+            }
+            return true;
+        }
+        lines.Add(line);
+        start = end + 1;
+        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') {
+            ++start;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 TStringList BytesToLines(std::string_view body) {
+    constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+    if (body.starts_with(Utf8Mark)) {
+        TStringList lines;
+        if (SplitWellFormedUtf8(body.substr(Utf8Mark.size()), lines)) {
+            return lines;
+        }
+    }
     return SplitLinesUntil(DecodeWithByteOrderMark(body), true);
 }
 

@@ -34,6 +34,28 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b);
 // string lists (attribute lists, translation tables, page lists) compare this way.
 bool SameText(std::u16string_view a, std::u16string_view b);
 
+// SameText, with ASCII units compared inline: only from the first pair of differing units of
+// which one is not ASCII does the Unicode comparison take over.
+inline bool SameTextQuick(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i];
+        const char16_t y = b[i];
+        if (x == y) {
+            continue;
+        }
+        if (x >= 128 || y >= 128) {
+            return SameText(a.substr(i), b.substr(i));
+        }
+        if (LowerAscii(x) != LowerAscii(y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The unit SameText compares in place of c: two texts of equal length are SameText exactly when
 // their units fold alike, so folded texts serve as hash keys for such names.
 char16_t FoldCase(char16_t c);

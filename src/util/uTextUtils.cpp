@@ -71,33 +71,34 @@ constexpr std::size_t AmpRow = 2; // "amp", the only row whose character can sta
 // Named references, left to right. Matches of different rows never overlap, and no replacement
 // can complete a name, so the row-by-row restarting replacement only differs from a single scan
 // where an "&" made by "&amp;" meets a name: that "&" is found again by "amp" and the rows after
-// it, never by the two rows before it, which had already run. Such an "&" is written back into
-// the input and scanned once more with that restriction.
-std::u16string ReplaceNamed(std::u16string text, std::size_t rowCount) {
+// it, never by the two rows before it, which had already run. Such an "&" is scanned once more,
+// with that restriction, in place of the ";" it was made from.
+std::u16string ReplaceNamed(std::u16string_view text, std::size_t rowCount) {
     const std::size_t longest = EntityIndex().LongestName;
     std::u16string out;
     out.reserve(text.size());
+    // The ";" of an "&amp;" that was replaced reads as the "&" it became.
     std::size_t madeByAmp = std::u16string::npos;
     std::size_t r = 0;
     while (r < text.size()) {
-        const char16_t c = text[r];
+        const bool isMadeAmp = r == madeByAmp;
+        const char16_t c = isMadeAmp ? u'&' : text[r];
         if (c != u'&') {
-            out.push_back(c);
-            ++r;
+            // Text between references is copied a run at a time.
+            const std::size_t next = std::min(text.find(u'&', r), text.size());
+            out.append(text.substr(r, next - r));
+            r = next;
             continue;
         }
         const std::size_t nameStart = r + 1;
-        const std::size_t semicolon =
-            std::u16string_view(text).substr(nameStart, longest + 1).find(u';');
+        const std::size_t semicolon = text.substr(nameStart, longest + 1).find(u';');
         if (semicolon != std::u16string_view::npos) {
-            const std::size_t row =
-                FindEntityRow(std::u16string_view(text).substr(nameStart, semicolon));
-            const std::size_t firstRow = (r == madeByAmp) ? AmpRow : 0;
+            const std::size_t row = FindEntityRow(text.substr(nameStart, semicolon));
+            const std::size_t firstRow = isMadeAmp ? AmpRow : 0;
             if (row < rowCount && row >= firstRow) {
                 const std::size_t end = nameStart + semicolon + 1;
                 const char16_t replacement = EntityTable()[row].Replacement;
                 if (replacement == u'&') {
-                    text[end - 1] = u'&';
                     madeByAmp = end - 1;
                     r = end - 1;
                     continue;
@@ -211,14 +212,14 @@ std::u16string ReplaceNamedEntities(std::u16string_view text, std::size_t rowCou
     if (text.find(u'&') == std::u16string_view::npos) {
         return std::u16string(text);
     }
-    return ReplaceNamed(std::u16string(text), std::min(rowCount, EntityRowCount));
+    return ReplaceNamed(text, std::min(rowCount, EntityRowCount));
 }
 
 std::u16string DecodeHTMLEntities(std::u16string_view text) {
     if (text.find(u'&') == std::u16string_view::npos) {
         return std::u16string(text);
     }
-    return ReplaceNumeric(ReplaceNamed(std::u16string(text), EntityRowCount));
+    return ReplaceNumeric(ReplaceNamed(text, EntityRowCount));
 }
 
 } // namespace ortelan

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ortelan {
@@ -197,6 +198,43 @@ TEST(HTMLLexer, PositionsAfterEachToken) {
     }
     // "br" stops on the "/", which the "/br" then consumes.
     EXPECT_EQ(positions, (std::vector<std::size_t>{4, 6, 7, 8, 18}));
+}
+
+// Each token's type and the position after it, consecutive text tokens reduced to the last.
+std::vector<std::pair<TWebTokenType, std::size_t>> RunEnds(std::u16string_view text, bool runs) {
+    TWebHTMLLex lex(false);
+    TWebMemoryStream stream{text, 0};
+    std::vector<std::pair<TWebTokenType, std::size_t>> ends;
+    for (std::size_t calls = 0; calls <= text.size() + 1; ++calls) {
+        const TWebToken& token = runs ? lex.GetRunToken(stream) : lex.GetToken(stream);
+        const TWebTokenType type = token.TokenType();
+        if (type == TWebTokenType::ttTEXT && !ends.empty() && ends.back().first == type) {
+            ends.pop_back();
+        }
+        ends.emplace_back(type, stream.Position);
+        if (type == TWebTokenType::ttEOF) {
+            break;
+        }
+    }
+    return ends;
+}
+
+// A run token ends exactly where the last of the text tokens it stands for ends, whatever
+// follows: markup that is no tag, "/" with and without a pending "/>", words of NULs.
+TEST(HTMLLexer, RunTokensEndWhereTheirTextTokensEnd) {
+    const std::u16string_view cases[] = {
+        u"Porsche 911 Carrera\r\n  <td>x</td>"sv,
+        u"a/b /c / <br/> d/>e <img src=x /> f / > g"sv,
+        u"1 < 2 <!DOCTYPE html> <3 x"sv,
+        u"ab\0<b> \0\0 <i> a\0 b \0"sv,
+        u"word\0\0\0"sv,
+        u"text <"sv,
+        u"x /<b> y"sv,
+        u"t\u00A0u\tv <!-- c --> w"sv,
+    };
+    for (const std::u16string_view text : cases) {
+        EXPECT_EQ(RunEnds(text, true), RunEnds(text, false)) << ToUtf8(text);
+    }
 }
 
 TEST(HTMLLexer, SkipSpacesStopsAtTheFirstOtherCharacter) {

@@ -2,6 +2,7 @@
 #include "util/uText.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace ortelan {
 namespace {
@@ -102,6 +103,19 @@ TEST(Text, TrimAndCaseHelpers) {
     EXPECT_TRUE(SameText(u"ЖУК", u"жук"));
     EXPECT_FALSE(SameText(u"abc", u"abd"));
     EXPECT_EQ(UpperAsciiCopy(u"tdä"), u"TDä");
+}
+
+// The inline comparison must answer as SameText does, non-ASCII units after ASCII ones
+// included (the Kelvin sign folds to "k").
+TEST(Text, QuickComparisonAgreesWithSameText) {
+    const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+        {u"href", u"HREF"},    {u"href", u"HREX"},     {u"", u""},           {u"src", u"srcs"},
+        {u"\u212Aey", u"KEY"}, {u"ke\u212A", u"KEK"},  {u"Äpfel", u"äPFEL"}, {u"ab", u"a\u00E4"},
+        {u"ЖУК", u"жук"},      {u"class=", u"CLASS="}, {u"[", u"{"},         {u"@", u"`"},
+    };
+    for (const auto& [a, b] : cases) {
+        EXPECT_EQ(SameTextQuick(a, b), SameText(a, b)) << ToUtf8(a) << " " << ToUtf8(b);
+    }
 }
 
 TEST(Text, LetterOrDigitFollowsUnicodeClasses) {

@@ -56,5 +56,31 @@ TEST(PageText, InvalidUTF8AfterAMarkStillLoads) {
               (TStringList{u"a\uFFFD", u"\uFFFDb"}));
 }
 
+// UTF-8 pages are cut into lines before they are decoded: the lines must be those of the whole
+// decoded text cut at its first NUL, breaks and NULs inside or beside long runs, multi-byte
+// characters and ill-formed sequences included.
+TEST(PageText, UTF8LinesCutFromTheBytesMatchTheDecodedText) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string cases[] = {
+        "0123456789abcdef\r\n0123456789\rabcdefgh\n\n01234567",
+        "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\r\nStra\xC3\x9F"
+        "e \xF0\x9F\x9A\x97 long enough line\r\n",
+        std::string("first line of text\r\nsecond\0\xFF third", 34),
+        std::string("0123456789\0\r\nabc", 16),
+        "01234567\x01\x0E\x0D\x0F"
+        "abcdefgh\x0C\x0B\x0A",
+        "well-formed first line\r\nthen \xE2\x82 cut\r\nand \xC0\xAF overlong",
+        "abcdefg\xE2\r\x82\xAC",
+        "\r\n\r\n\n\r",
+    };
+    for (const std::string& page : cases) {
+        const std::string body = mark + page;
+        const std::u16string text = DecodeWithByteOrderMark(body);
+        EXPECT_EQ(BytesToLines(body),
+                  SplitLines(std::u16string_view(text).substr(0, text.find(u'\0'))))
+            << page;
+    }
+}
+
 } // namespace
 } // namespace ortelan
