@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 namespace ortelan {
 
@@ -115,29 +114,6 @@ std::optional<TProxyListEntry> EntryFromProxyValue(std::u16string_view protocol,
     return entry;
 }
 
-// A decimal integer with an optional sign, or 0 when the text is not one or does not fit.
-int DecimalOrZero(std::u16string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return 0;
-    }
-    std::int64_t value = 0;
-    for (const char16_t c : text) {
-        if (!IsAsciiDigit(c)) {
-            return 0;
-        }
-        value = value * 10 + (c - u'0');
-        if (value > std::numeric_limits<int>::max()) {
-            return 0;
-        }
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
 bool IsWebProtocol(std::u16string_view name) {
     return SameTextAscii(name, u"http") || SameTextAscii(name, u"https");
 }
@@ -160,7 +136,7 @@ void SplitProxyAddress(std::u16string_view text, std::u16string& host, int& port
         return;
     }
     host = text.substr(0, colon);
-    port = DecimalOrZero(text.substr(colon + 1));
+    port = ReadInteger(text.substr(colon + 1)).value_or(0);
 }
 
 int ParseProxyList(std::u16string_view list, TSystemProxy& proxy) {

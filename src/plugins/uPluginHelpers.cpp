@@ -3,8 +3,6 @@
 #include "util/uText.h"
 #include "util/uTextUtils.h"
 
-#include <climits>
-
 namespace ortelan::plugin {
 
 bool IsTag(std::u16string_view szTagName, std::u16string_view ATagName) {
@@ -55,28 +53,6 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage) {
 
 std::u16string PriceText(TCurrency APrice) {
     return CurrencyToText(APrice);
-}
-
-std::optional<std::int32_t> ReadInteger(std::u16string_view AText) {
-    const bool negative = !AText.empty() && AText.front() == u'-';
-    if (!AText.empty() && (AText.front() == u'-' || AText.front() == u'+')) {
-        AText.remove_prefix(1);
-    }
-    if (AText.empty()) {
-        return std::nullopt;
-    }
-    const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT32_MIN) : INT32_MAX;
-    std::int64_t value = 0;
-    for (const char16_t c : AText) {
-        if (!IsAsciiDigit(c)) {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - u'0');
-        if (value > limit) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage) {

@@ -44,10 +44,6 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage);
 // A price as the value table stores it (the program's own number format).
 std::u16string PriceText(TCurrency APrice);
 
-// A whole text read as a decimal integer: an optional sign and digits, nothing else, within the
-// signed 32-bit range; nothing otherwise.
-std::optional<std::int32_t> ReadInteger(std::u16string_view AText);
-
 // A phrase as a shop with a single-byte code page expects it in a URL: its bytes in ACodePage,
 // percent-encoded as URLEncodeAnsi does (a character the code page lacks is sent as "?").
 std::u16string URLEncodeInCodePage(std::u16string_view AText, int ACodePage);

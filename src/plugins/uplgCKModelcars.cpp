@@ -54,13 +54,7 @@ std::u16string TCKModelcarsPlugin::ResourceURL() const {
 }
 
 std::u16string TCKModelcarsPlugin::PrepareSearchText(std::u16string_view AText) const {
-    std::u16string text(AText);
-    for (char16_t& c : text) {
-        if (c == u' ') {
-            c = u'+';
-        }
-    }
-    return TDiecastPlugin::PrepareSearchText(text);
+    return TDiecastPlugin::PrepareSearchText(SpacesToPlus(AText));
 }
 
 TCKModelcarsPlugin::TTitleParts TCKModelcarsPlugin::SplitTitle(std::u16string_view ATitle) {

@@ -84,13 +84,7 @@ std::u16string TCarmodelNewPlugin::ResourceURL() const {
 }
 
 std::u16string TCarmodelNewPlugin::PrepareSearchText(std::u16string_view AText) const {
-    std::u16string text(AText);
-    for (char16_t& c : text) {
-        if (c == u' ') {
-            c = u'+';
-        }
-    }
-    return text;
+    return SpacesToPlus(AText);
 }
 
 // Page list: the navigation links sit in one table cell; its end ends the collection. The

@@ -43,7 +43,7 @@ std::u16string TTacotPlugin::ResourceURL() const {
 }
 
 std::u16string TTacotPlugin::PrepareSearchText(std::u16string_view AText) const {
-    return TDiecastPlugin::PrepareSearchText(Replaced(AText, u' ', u'+'));
+    return TDiecastPlugin::PrepareSearchText(SpacesToPlus(AText));
 }
 
 std::u16string TTacotPlugin::RemoveNumberSuffix(std::u16string_view AText) {

@@ -2,6 +2,7 @@
 
 #include "util/uCodePage.h"
 
+#include <climits>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -109,6 +110,28 @@ std::u16string FromUtf8(std::string_view utf8) {
 
 std::string ToUtf8(std::u16string_view text) {
     return EncodeText(text, cpUTF8);
+}
+
+std::optional<std::int32_t> ReadInteger(std::u16string_view AText) {
+    const bool negative = !AText.empty() && AText.front() == u'-';
+    if (!AText.empty() && (AText.front() == u'-' || AText.front() == u'+')) {
+        AText.remove_prefix(1);
+    }
+    if (AText.empty()) {
+        return std::nullopt;
+    }
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT32_MIN) : INT32_MAX;
+    std::int64_t value = 0;
+    for (const char16_t c : AText) {
+        if (!IsAsciiDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - u'0');
+        if (value > limit) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 } // namespace ortelan

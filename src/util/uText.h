@@ -2,6 +2,8 @@
 // Small text helpers shared by every layer: trimming, case-insensitive comparison and
 // character classes on UTF-16 code units.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,10 @@ bool IsLetterOrDigit(char16_t c);
 constexpr bool IsAsciiDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
+
+// A whole text read as a decimal integer: an optional sign and digits, nothing else, within the
+// signed 32-bit range; nothing otherwise.
+std::optional<std::int32_t> ReadInteger(std::u16string_view AText);
 
 // ASCII text (such as a literal of this program) as UTF-16, unit for unit.
 std::u16string FromAscii(std::string_view ascii);

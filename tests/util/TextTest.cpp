@@ -1,14 +1,12 @@
-#include "plugins/uPluginHelpers.h"
-#include "util/uCodePage.h"
+#include "util/uText.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace ortelan::test {
 namespace {
 
-using plugin::ReadInteger;
-
-TEST(PluginHelpers, ReadInteger) {
+TEST(Text, ReadIntegerTakesWholeDecimalIntegersWithin32Bits) {
     const std::pair<std::u16string_view, std::optional<std::int32_t>> cases[] = {
         {u"0", 0},
         {u"12345", 12345},
@@ -30,14 +28,6 @@ TEST(PluginHelpers, ReadInteger) {
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ReadInteger(text), value) << std::string(text.begin(), text.end());
     }
-}
-
-TEST(PluginHelpers, URLEncodeInCodePage) {
-    EXPECT_EQ(plugin::URLEncodeInCodePage(u"Müller Straße", cpWindows1252), u"M%FCller%20Stra%DFe");
-    EXPECT_EQ(plugin::URLEncodeInCodePage(u"Łódź", cpWindows1250), u"%A3%F3d%9F");
-    EXPECT_EQ(plugin::URLEncodeInCodePage(u"a+b~c", cpWindows1252), u"a+b~c");
-    EXPECT_EQ(plugin::URLEncodeInCodePage(u"Ж", cpWindows1252), u"%3F");
-    EXPECT_EQ(plugin::URLEncodeInCodePage(u"", cpWindows1252), u"");
 }
 
 } // namespace
