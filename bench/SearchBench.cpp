@@ -26,7 +26,7 @@ int FurtherPages(const std::vector<TReceivedRequest>& requests,
                  const std::vector<TStandInSite>& sites) {
     int pages = 0;
     for (const TReceivedRequest& request : requests) {
-        const TStandInSite* site = FindStandInSite(sites, request.Host, request.Target);
+        const TStandInSite* site = ServedStandInSite(sites, request);
         if (site != nullptr && site->File != "search-page1.html" &&
             site->File != "language-page.html") {
             ++pages;

@@ -11,7 +11,6 @@
 #include "support/uTestProcess.h"
 #include "util/uText.h"
 
-#include <algorithm>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -43,16 +42,14 @@ protected:
     }
 
     // The expected offers as the command prints them.
-    std::vector<std::string>
-    ExpectedJsonLines(const std::vector<std::string>& failedTargets = {}) const {
+    std::vector<std::string> ExpectedJsonLines() const {
         std::vector<TShopPlugin> plugins = CreateShopPlugins();
         const auto pluginFor = [&plugins](std::string_view shop) -> TPlugin* {
             const TShopPlugin* found = FindShop(plugins, FromAscii(shop));
             return found == nullptr ? nullptr : found->Plugin.get();
         };
         std::vector<std::string> lines;
-        for (const TShopItem& item :
-             ExpectedStandInItems(Shops.Requests(), Sites, pluginFor, failedTargets)) {
+        for (const TShopItem& item : ExpectedStandInItems(Shops.Requests(), Sites, pluginFor)) {
             lines.push_back(cli::ItemJson(item).Str());
         }
         return lines;
@@ -115,7 +112,7 @@ TEST_F(AllShops, FailingAndStallingShopsAreReportedAndTheOthersStillFound) {
     EXPECT_THAT(result.Err, HasSubstr("ortelan-cli: TACOT.COM: "));
     // The failed pages gave nothing, everything else arrived exactly.
     const std::vector<std::string> printed = OutputLines(result.Out);
-    EXPECT_EQ(printed, ExpectedJsonLines({ckPage2, tacotPage2}));
+    EXPECT_EQ(printed, ExpectedJsonLines());
     EXPECT_EQ(CountPerShop(printed).size(), 10U);
 }
 
@@ -125,6 +122,7 @@ TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
     TGate release;
     TStandInPage held;
     held.Body = FixtureBytes("foxtoys", "search-page1.html");
+    held.Source = FixturePath("foxtoys", "search-page1.html");
     held.BeforeAnswer = [&] {
         reached.Open();
         release.WaitFor(std::chrono::seconds(20));

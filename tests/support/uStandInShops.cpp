@@ -22,8 +22,7 @@ std::vector<std::string> CertificateNames(const std::vector<std::string>& hostNa
     return names;
 }
 
-} // namespace
-
+// "*" in a pattern stands for any run of characters; everything else matches itself.
 bool MatchesPattern(std::string_view text, std::string_view pattern) {
     std::size_t t = 0;
     std::size_t p = 0;
@@ -48,6 +47,8 @@ bool MatchesPattern(std::string_view text, std::string_view pattern) {
     }
     return p == pattern.size();
 }
+
+} // namespace
 
 TStandInShops::TStandInShops(const std::vector<std::string>& hostNames)
     : FHostNames(hostNames), FCertificates(CertificateNames(hostNames)),
@@ -93,7 +94,10 @@ void TStandInShops::SetPageFromFile(std::string_view host, std::string_view targ
     }
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    SetPage(host, target, bytes.str());
+    TStandInPage page;
+    page.Body = bytes.str();
+    page.Source = path;
+    SetPage(host, target, std::move(page));
 }
 
 void TStandInShops::SetFailure(std::string_view host, std::string_view target, TFailure failure) {
@@ -103,13 +107,15 @@ void TStandInShops::SetFailure(std::string_view host, std::string_view target, T
 
 void TStandInShops::Handle(const std::string& scheme, const httplib::Request& request,
                            httplib::Response& response) {
-    TReceivedRequest received{scheme, HostWithoutPort(request.get_header_value("Host")),
-                              request.target, request.get_header_value("Cookie")};
+    TReceivedRequest received;
+    received.Scheme = scheme;
+    received.Host = HostWithoutPort(request.get_header_value("Host"));
+    received.Target = request.target;
+    received.Cookie = request.get_header_value("Cookie");
     TStandInPage page;
     bool found = false;
     {
         const std::lock_guard lock(FMutex);
-        FRequests.push_back(received);
         const std::string key = Key(received.Host, received.Target);
         if (const auto entry = FPages.find(key); entry != FPages.end()) {
             page = entry->second;
@@ -121,6 +127,9 @@ void TStandInShops::Handle(const std::string& scheme, const httplib::Request& re
                 found = true;
             }
         }
+        received.Source = page.Source;
+        received.Failure = page.Failure;
+        FRequests.push_back(received);
     }
     if (!found) {
         response.status = 404;

@@ -17,13 +17,6 @@
 
 namespace ortelan::test {
 
-struct TReceivedRequest {
-    std::string Scheme; // "http" or "https"
-    std::string Host;   // the Host header without its port
-    std::string Target; // path and query exactly as requested
-    std::string Cookie; // the Cookie header, empty when none was sent
-};
-
 enum class TFailure {
     None,
     Status500, // an error page
@@ -31,18 +24,28 @@ enum class TFailure {
     Reset,     // the body breaks off in the middle
 };
 
+struct TReceivedRequest {
+    std::string Scheme; // "http" or "https"
+    std::string Host;   // the Host header without its port
+    std::string Target; // path and query exactly as requested
+    std::string Cookie; // the Cookie header, empty when none was sent
+    // What it was answered with: the page's Source (empty for a 404 or a page not read from a
+    // file) and the failure the page was set to give.
+    std::string Source;
+    TFailure Failure = TFailure::None;
+};
+
 struct TStandInPage {
     std::string Body;
     std::string ContentType = "text/html";
     std::vector<std::string> SetCookies;
+    // The fixture file the body was read from, when it was; recorded with each request.
+    std::string Source;
     TFailure Failure = TFailure::None;
     // Runs on the server's thread before the answer goes out, so a test can hold a page back
     // while it acts; it must return in bounded time.
     std::function<void()> BeforeAnswer;
 };
-
-// "*" in a pattern stands for any run of characters; everything else matches itself.
-bool MatchesPattern(std::string_view text, std::string_view pattern);
 
 class TStandInShops {
 public:

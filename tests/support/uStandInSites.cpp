@@ -71,16 +71,13 @@ std::vector<std::string> StandInHosts(const std::vector<TStandInSite>& sites) {
     return hosts;
 }
 
-const TStandInSite* FindStandInSite(const std::vector<TStandInSite>& sites, std::string_view host,
-                                    std::string_view target) {
-    for (const TStandInSite& site : sites) {
-        if (site.Host == host && site.Target == target) {
-            return &site;
-        }
+const TStandInSite* ServedStandInSite(const std::vector<TStandInSite>& ASites,
+                                      const TReceivedRequest& ARequest) {
+    if (ARequest.Source.empty()) {
+        return nullptr;
     }
-    for (const TStandInSite& site : sites) {
-        if (site.Host == host && site.Target.find('*') != std::string::npos &&
-            MatchesPattern(target, site.Target)) {
+    for (const TStandInSite& site : ASites) {
+        if (FixturePath(site.Shop, site.File) == ARequest.Source) {
             return &site;
         }
     }
@@ -90,14 +87,12 @@ const TStandInSite* FindStandInSite(const std::vector<TStandInSite>& sites, std:
 std::vector<TShopItem>
 ExpectedStandInItems(const std::vector<TReceivedRequest>& ARequests,
                      const std::vector<TStandInSite>& ASites,
-                     const std::function<TPlugin*(std::string_view)>& APluginFor,
-                     const std::vector<std::string>& AFailedTargets) {
+                     const std::function<TPlugin*(std::string_view)>& APluginFor) {
     std::vector<TShopItem> expected;
     for (const TReceivedRequest& request : ARequests) {
-        const TStandInSite* site = FindStandInSite(ASites, request.Host, request.Target);
-        const bool failed = std::find(AFailedTargets.begin(), AFailedTargets.end(),
-                                      request.Target) != AFailedTargets.end();
-        if (site == nullptr || failed || site->File == AuxiliaryPageFile) {
+        const TStandInSite* site = ServedStandInSite(ASites, request);
+        if (site == nullptr || request.Failure != TFailure::None ||
+            site->File == AuxiliaryPageFile) {
             continue;
         }
         TPlugin* plugin = APluginFor(site->Shop);

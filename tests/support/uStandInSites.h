@@ -31,20 +31,19 @@ std::filesystem::path StandInSitesPath();
 // Every host of the table, once each, in the table's order.
 std::vector<std::string> StandInHosts(const std::vector<TStandInSite>& sites);
 
-// The entry the stand-ins answer a request with, as they choose it: an exact target first, then
-// the first pattern that matches; nullptr when none does.
-const TStandInSite* FindStandInSite(const std::vector<TStandInSite>& sites, std::string_view host,
-                                    std::string_view target);
+// The table's entry whose page answered the request; nullptr for anything else (a 404, a page
+// set by a test).
+const TStandInSite* ServedStandInSite(const std::vector<TStandInSite>& ASites,
+                                      const TReceivedRequest& ARequest);
 
 // What a search should have shown for the pages the stand-ins were asked for: each shop's pages
 // read by one plugin (APluginFor gives it by fixture folder) in request order, available offers
-// only, an offer without a link given the address of its page. Auxiliary pages and the targets
-// in AFailedTargets give nothing.
+// only, an offer without a link given the address of its page. Auxiliary pages and pages that
+// were answered with a failure give nothing.
 std::vector<TShopItem>
 ExpectedStandInItems(const std::vector<TReceivedRequest>& ARequests,
                      const std::vector<TStandInSite>& ASites,
-                     const std::function<TPlugin*(std::string_view)>& APluginFor,
-                     const std::vector<std::string>& AFailedTargets = {});
+                     const std::function<TPlugin*(std::string_view)>& APluginFor);
 
 // Serves every page of the table from the fixtures folder.
 void ServeStandInSites(TStandInShops& shops, const std::vector<TStandInSite>& sites);

@@ -79,6 +79,7 @@ TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {
     TGate reached;
     TStandInPage held;
     held.Body = FixtureBytes("foxtoys", "search-page1.html");
+    held.Source = FixturePath("foxtoys", "search-page1.html");
     held.BeforeAnswer = [&reached] {
         reached.Open();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
