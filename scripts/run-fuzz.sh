@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of build/fuzz for FUZZ_SECONDS (default 60), one after the other.
-# Seeds come from fuzz/corpus/<target>/ (read only); what the fuzzer learns goes to
+# Seeds come from fuzz/corpus/<target>/ and, for the scanner, the shops' fixture pages under
+# tests/fixtures/ (all read only); what the fuzzer learns goes to
 # build/fuzz/corpus/<target>/ and any crashing, leaking or slow input to
 # build/fuzz/artifacts/<target>/. An input that takes over a second is a finding.
 # Usage: scripts/run-fuzz.sh [target...]   (targets: scanner entities)
@@ -16,8 +17,10 @@ for target in "${targets[@]}"; do
     work="build/fuzz/corpus/$target"
     artifacts="build/fuzz/artifacts/$target"
     mkdir -p "$work" "$artifacts"
+    seeds=("fuzz/corpus/$target")
+    [ "$target" = scanner ] && seeds+=(tests/fixtures/*/)
     echo "== fuzz_$target for ${seconds}s"
-    if ! "build/fuzz/fuzz/fuzz_$target" "$work" "fuzz/corpus/$target" \
+    if ! "build/fuzz/fuzz/fuzz_$target" "$work" "${seeds[@]}" \
         -dict="fuzz/$target.dict" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
         -max_len=16384 -artifact_prefix="$artifacts/" -print_final_stats=1; then
         echo "fuzz_$target found a fault; the input is in $artifacts/" >&2
