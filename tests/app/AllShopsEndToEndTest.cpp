@@ -29,8 +29,7 @@ protected:
     }
 
     std::vector<std::string> Environment(std::string readTimeout = "") const {
-        TEnvironmentTable table{{"ORTELAN_CONNECT_TO", Shops.ConnectTo()},
-                                {"ORTELAN_CA_BUNDLE", Shops.CABundle()}};
+        TEnvironmentTable table = Shops.EnvironmentTable();
         if (!readTimeout.empty()) {
             table["ORTELAN_READ_TIMEOUT"] = readTimeout;
         }

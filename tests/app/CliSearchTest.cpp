@@ -40,8 +40,7 @@ protected:
 
     // Only the stand-ins' address and certificate authority: no proxy of the machine applies.
     std::vector<std::string> Environment() const {
-        return EnvironmentLines(
-            {{"ORTELAN_CONNECT_TO", Shops.ConnectTo()}, {"ORTELAN_CA_BUNDLE", Shops.CABundle()}});
+        return EnvironmentLines(Shops.EnvironmentTable());
     }
 
     TProcessResult Search(std::vector<std::string> arguments) const {

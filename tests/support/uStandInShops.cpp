@@ -200,8 +200,12 @@ std::string TStandInShops::ConnectTo() const {
     return value;
 }
 
+TEnvironmentTable TStandInShops::EnvironmentTable() const {
+    return {{"ORTELAN_CONNECT_TO", ConnectTo()}, {"ORTELAN_CA_BUNDLE", CABundle()}};
+}
+
 TEnvironmentLookup TStandInShops::Environment() const {
-    return EnvironmentOf({{"ORTELAN_CONNECT_TO", ConnectTo()}, {"ORTELAN_CA_BUNDLE", CABundle()}});
+    return EnvironmentOf(EnvironmentTable());
 }
 
 } // namespace ortelan::test

@@ -7,6 +7,7 @@
 #include "engine/uSystemProxy.h"
 #include "support/uLocalServer.h"
 #include "support/uTestCertificates.h"
+#include "support/uTestEnvironment.h"
 
 #include <functional>
 #include <map>
@@ -73,6 +74,8 @@ public:
     // ORTELAN_CONNECT_TO for every host on ports 80 and 443, and ORTELAN_CA_BUNDLE.
     std::string ConnectTo() const;
     std::string CABundle() const { return FCertificates.AuthorityFile().string(); }
+    // Exactly these two variables, as a table (a child process's environment, say).
+    TEnvironmentTable EnvironmentTable() const;
     // A lookup that gives the loader exactly these two variables and nothing else.
     TEnvironmentLookup Environment() const;
 
