@@ -62,12 +62,17 @@ void TSearchControl::buSearchClick() {
         dynamic_cast<IShopItemsView&>(*FViewList.Items(i)).ClearView();
     }
     FFailedShops.clear();
-    FPluginIndex = FindNextEnabledPlugin(-1);
-    if (FPluginIndex == -1) {
+    FShopsWithPagesLeftOut.clear();
+    if (FindNextEnabledPlugin(-1) == -1) {
+        FPluginIndex = -1;
         return;
     }
-    FSearchThread = CreateSearchThread(FPluginIndex, FSearchText);
-    FSearchThread->Start();
+    StartNextShop(-1);
+    if (FSearchThread == nullptr) {
+        // Not one ticked shop could be started: the search is over before it began.
+        FinishSearch(false);
+        return;
+    }
     FHost.EnterSearchMode();
 }
 
@@ -100,6 +105,27 @@ TSearchControl::CreateSearchThread(int ARow, const std::u16string& ASearchText) 
     return thread;
 }
 
+// A shop whose search cannot even start (its thread, its phrase) fails alone, reported like any
+// other failure; the search goes on with the next ticked shop.
+void TSearchControl::StartNextShop(int AFrom) {
+    for (int row = FindNextEnabledPlugin(AFrom); row != -1; row = FindNextEnabledPlugin(row)) {
+        FPluginIndex = row;
+        try {
+            FSearchThread = CreateSearchThread(row, FSearchText);
+            FSearchThread->Start();
+            return;
+        } catch (const std::exception& e) {
+            FSearchThread.reset();
+            RecordFailure(row, std::string("Cannot start the search: ") + e.what());
+        }
+    }
+    FPluginIndex = -1;
+}
+
+void TSearchControl::RecordFailure(int ARow, std::string AMessage) {
+    FFailedShops.push_back({ARow, FHost.ShopRowPlugin(ARow).ResourceName(), std::move(AMessage)});
+}
+
 void TSearchControl::SearchThreadProcessResults(TSearchThread& Sender) {
     ProcessResults(Sender.ResultItems(), FViewList, Sender.LastURL());
 }
@@ -121,24 +147,29 @@ void TSearchControl::ProcessResults(TShopItems& AItems, const TShopItemsViews& A
 void TSearchControl::SearchThreadTerminate(TSearchThread& Sender) {
     const bool canceled = Sender.Canceled();
     if (Sender.Failed()) {
-        FFailedShops.push_back(
-            {FPluginIndex, Sender.Plugin().ResourceName(), Sender.ErrorMessage()});
+        RecordFailure(FPluginIndex, Sender.ErrorMessage());
     }
-    FPluginIndex = FindNextEnabledPlugin(FPluginIndex);
+    if (Sender.PagesLeftOut() > 0) {
+        FShopsWithPagesLeftOut.push_back(Sender.Plugin().ResourceName());
+    }
     ReleaseEndedThread(std::move(FSearchThread));
-    if (!canceled && FPluginIndex != -1 && FPluginIndex < FHost.ShopRowCount()) {
-        FSearchThread = CreateSearchThread(FPluginIndex, FSearchText);
-        FSearchThread->Start();
+    if (!canceled) {
+        StartNextShop(FPluginIndex);
     }
     if (FSearchThread != nullptr) {
         return;
     }
     FHost.LeaveSearchMode();
+    FinishSearch(canceled);
+}
+
+void TSearchControl::FinishSearch(bool ACanceled) {
     std::vector<std::u16string> failedNames;
     for (const TShopFailure& failure : FFailedShops) {
         failedNames.push_back(failure.ResourceName);
     }
-    FStatusBarView.ShowFinalStatus(canceled, failedNames);
+    FStatusBarView.ShowFinalStatus(ACanceled, failedNames, FShopsWithPagesLeftOut,
+                                   FSettings.MaxFurtherPages);
 }
 
 // The ended thread is still returning from this very notification; it is released by the main

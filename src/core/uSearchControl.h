@@ -58,6 +58,10 @@ public:
     int PluginIndex() const { return FPluginIndex; }
     // The shops of the last search that failed, in the order they were searched.
     const std::vector<TShopFailure>& FailedShops() const { return FFailedShops; }
+    // The shops of the last search that offered more further pages than are asked for.
+    const std::vector<std::u16string>& ShopsWithPagesLeftOut() const {
+        return FShopsWithPagesLeftOut;
+    }
 
     // The first row after AFrom whose plugin is enabled, or -1.
     int FindNextEnabledPlugin(int AFrom) const;
@@ -68,6 +72,9 @@ public:
 private:
     void CollectViews(TShopItemsViews& AList) const;
     std::unique_ptr<TSearchThread> CreateSearchThread(int ARow, const std::u16string& ASearchText);
+    void StartNextShop(int AFrom);
+    void RecordFailure(int ARow, std::string AMessage);
+    void FinishSearch(bool ACanceled);
     void SearchThreadProcessResults(TSearchThread& Sender);
     void SearchThreadTerminate(TSearchThread& Sender);
     void ReleaseEndedThread(std::unique_ptr<TSearchThread> AThread);
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<TSearchThread> FSearchThread;
     std::u16string FSearchText;
     std::vector<TShopFailure> FFailedShops;
+    std::vector<std::u16string> FShopsWithPagesLeftOut;
 };
 
 } // namespace ortelan

@@ -2,6 +2,7 @@
 
 #include "util/uText.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ortelan {
@@ -32,7 +33,7 @@ TSearchThread::TSearchThread(TPlugin& APlugin, std::u16string_view ASearchText,
                              IMainThreadDispatcher& ADispatcher, TSearchSettings ASettings)
     : FPlugin(APlugin), FSearchText(APlugin.PrepareSearchText(ASearchText)),
       FDispatcher(ADispatcher), FSettings(std::move(ASettings)),
-      FPageLoader(std::make_unique<TPageLoader>(FSettings.Loader)),
+      FPageLoader(std::make_unique<TPageLoader>(FSettings.Loader, &FTerminated)),
       FPageListParser(std::make_unique<TPageListParser>()),
       FContentParser(std::make_unique<TContentParser>()) {}
 
@@ -46,7 +47,9 @@ TSearchThread::~TSearchThread() {
     FPageLoader.reset();
 }
 
-void TSearchThread::Start() { FThread = std::thread([this] { Run(); }); }
+void TSearchThread::Start() {
+    FThread = std::thread([this] { Run(); });
+}
 
 void TSearchThread::Cancel() {
     FCanceled = true;
@@ -57,17 +60,29 @@ void TSearchThread::Run() {
     try {
         Execute();
     } catch (const std::exception& e) {
-        FFailed = true;
-        FErrorMessage = e.what();
+        Fail(e.what());
     } catch (...) {
-        FFailed = true;
-        FErrorMessage = "unknown error";
+        Fail("unknown error");
     }
-    FDispatcher.Synchronize([this] {
-        if (OnTerminate) {
-            OnTerminate(*this);
-        }
-    });
+    // Nothing may leave the thread's function: that would end the program. The handler keeps
+    // its own failures to itself; this is the last guard.
+    try {
+        FDispatcher.Synchronize([this] {
+            if (OnTerminate) {
+                OnTerminate(*this);
+            }
+        });
+    } catch (...) {
+    }
+}
+
+// Whatever a cancelled page load or parse throws is the cancel, not a failure of the shop.
+void TSearchThread::Fail(std::string_view AMessage) {
+    if (Terminated()) {
+        return;
+    }
+    FFailed = true;
+    FErrorMessage = AMessage;
 }
 
 void TSearchThread::Deliver() {
@@ -113,17 +128,21 @@ void TSearchThread::Execute() {
     }
 
     const TStringList pages = FPageListParser->Items();
-    for (int i = 0; i < pages.Count(); ++i) {
-        const std::u16string url = FPlugin.SearchTextRequired()
-                                       ? FormatSearchURL(pages[i], FSearchText)
-                                       : pages[i];
-        FPageLoader->Execute(url, lines, i < pages.Count() - 1);
+    const int pageCount = std::min(pages.Count(), std::max(FSettings.MaxFurtherPages, 0));
+    FPagesLeftOut = pages.Count() - pageCount;
+    for (int i = 0; i < pageCount; ++i) {
+        const std::u16string url =
+            FPlugin.SearchTextRequired() ? FormatSearchURL(pages[i], FSearchText) : pages[i];
+        FPageLoader->Execute(url, lines, i < pageCount - 1);
         FContentParser->Execute(FPlugin, lines);
         Deliver();
         if (Terminated() || StopsAfterThisPage()) {
             break;
         }
         std::this_thread::sleep_for(FSettings.PagePause);
+        if (Terminated()) {
+            break;
+        }
     }
 }
 

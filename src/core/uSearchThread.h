@@ -20,6 +20,10 @@ struct TSearchSettings {
     TPageLoaderSettings Loader;
     // The pause after each further result page, which keeps the program a polite client.
     std::chrono::milliseconds PagePause{100};
+    // At most this many further result pages are asked of one shop, whatever its first page
+    // offers: no real search comes near it, and a page listing thousands of pages cannot keep
+    // a search going for hours.
+    int MaxFurtherPages = 500;
 };
 
 // "%s" becomes AText and "%%" one percent sign; any other percent sequence throws
@@ -38,9 +42,10 @@ public:
     TSearchThread(const TSearchThread&) = delete;
     TSearchThread& operator=(const TSearchThread&) = delete;
 
+    // Throws when the worker thread cannot be started.
     void Start();
-    // Returns at once; the worker stops at its next check point. The page being loaded or parsed
-    // is still delivered.
+    // Returns at once. A page being loaded is abandoned at once (and not reported as a
+    // failure); a page already loaded is still delivered; nothing further is asked.
     void Cancel();
 
     bool Canceled() const { return FCanceled.load(); }
@@ -54,6 +59,8 @@ public:
     // Read on the main thread in OnTerminate: why the search of the shop ended early.
     bool Failed() const { return FFailed; }
     const std::string& ErrorMessage() const { return FErrorMessage; }
+    // How many further result pages the shop offered beyond MaxFurtherPages (not asked for).
+    int PagesLeftOut() const { return FPagesLeftOut; }
 
     // Both run on the main thread while the worker waits.
     TNotifyEvent OnProcessResults;
@@ -63,6 +70,7 @@ private:
     void Run();
     void Execute();
     void Deliver();
+    void Fail(std::string_view AMessage);
     bool Terminated() const { return FTerminated.load(); }
     bool StopsAfterThisPage() const;
 
@@ -70,13 +78,15 @@ private:
     const std::u16string FSearchText;
     IMainThreadDispatcher& FDispatcher;
     const TSearchSettings FSettings;
+    // Before the loader, which watches FTerminated for as long as it lives.
+    std::atomic<bool> FCanceled{false};
+    std::atomic<bool> FTerminated{false};
     std::unique_ptr<TPageLoader> FPageLoader;
     std::unique_ptr<TPageListParser> FPageListParser;
     std::unique_ptr<TContentParser> FContentParser;
-    std::atomic<bool> FCanceled{false};
-    std::atomic<bool> FTerminated{false};
     bool FFailed = false;
     std::string FErrorMessage;
+    int FPagesLeftOut = 0;
     std::thread FThread;
 };
 

@@ -10,7 +10,8 @@ constexpr std::u16string_view FinalFormat = u"%s. Всего найдено мо
 constexpr std::u16string_view Canceled = u"Поиск прерван";
 constexpr std::u16string_view Completed = u"Поиск завершён";
 constexpr std::u16string_view FailedShopsPrefix = u"; ошибки: ";
-constexpr std::u16string_view FailedShopsSeparator = u", ";
+constexpr std::u16string_view ShopsSeparator = u", ";
+constexpr std::u16string_view PagesLeftOutFormat = u"; загружены только первые %d страниц: ";
 
 // Fills the message's "%s" with text and "%d" with number; what is inserted is never read as a
 // placeholder again, so a phrase holding "%d" shows as typed.
@@ -32,9 +33,24 @@ std::u16string FormatMessage(std::u16string_view format, std::u16string_view tex
     return message;
 }
 
+// "; PREFIX: A, B" after the message, nothing when no shop is named.
+void AppendShopNames(std::u16string& message, std::u16string_view prefix,
+                     std::span<const std::u16string> shops) {
+    if (shops.empty()) {
+        return;
+    }
+    message += prefix;
+    for (std::size_t i = 0; i < shops.size(); ++i) {
+        message += (i == 0 ? std::u16string_view{} : ShopsSeparator);
+        message += shops[i];
+    }
+}
+
 } // namespace
 
-void TStatusBarView::AppendItemToView(const TShopItem&) { ++FItemCount; }
+void TStatusBarView::AppendItemToView(const TShopItem&) {
+    ++FItemCount;
+}
 
 void TStatusBarView::ClearView() {
     FTotalItemCount = 0;
@@ -55,16 +71,14 @@ void TStatusBarView::UnlockViewUpdate() {
     SetStatusText(FormatMessage(ProgressFormat, GetSearchResourceName(), FItemCount));
 }
 
-void TStatusBarView::ShowFinalStatus(bool ACanceled, std::span<const std::u16string> AFailedShops) {
+void TStatusBarView::ShowFinalStatus(bool ACanceled, std::span<const std::u16string> AFailedShops,
+                                     std::span<const std::u16string> AShopsWithPagesLeftOut,
+                                     int AMaxPages) {
     std::u16string message =
         FormatMessage(FinalFormat, ACanceled ? Canceled : Completed, FTotalItemCount);
-    if (!AFailedShops.empty()) {
-        message += FailedShopsPrefix;
-        for (std::size_t i = 0; i < AFailedShops.size(); ++i) {
-            message += (i == 0 ? std::u16string_view{} : FailedShopsSeparator);
-            message += AFailedShops[i];
-        }
-    }
+    AppendShopNames(message, FailedShopsPrefix, AFailedShops);
+    AppendShopNames(message, FormatMessage(PagesLeftOutFormat, {}, AMaxPages),
+                    AShopsWithPagesLeftOut);
     SetStatusText(message);
 }
 

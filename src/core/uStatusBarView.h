@@ -36,8 +36,11 @@ public:
     void UnlockViewUpdate() override;
 
     // "Поиск прерван" or "Поиск завершён" with the total. Shops whose search failed are named
-    // after it, so a failure is never reported as a plain success.
-    void ShowFinalStatus(bool ACanceled, std::span<const std::u16string> AFailedShops = {});
+    // after it, so a failure is never reported as a plain success; so are shops of which only
+    // the first AMaxPages further pages were asked for.
+    void ShowFinalStatus(bool ACanceled, std::span<const std::u16string> AFailedShops = {},
+                         std::span<const std::u16string> AShopsWithPagesLeftOut = {},
+                         int AMaxPages = 0);
 
     int TotalItemCount() const { return FTotalItemCount; }
 

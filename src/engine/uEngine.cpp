@@ -139,7 +139,7 @@ void TPlugin::SetValue(int ARow, int ACol, std::u16string_view AText) {
 
 void TPlugin::AddPage(std::u16string_view AURL) {
     std::u16string url = EncodeSpaces(AURL);
-    if (FPages.IndexOfText(url) < 0) {
+    if (FPageKeys.insert(FoldedCopy(url)).second) {
         FPages.Add(std::move(url));
     }
 }
@@ -151,6 +151,7 @@ void TPlugin::ContentBeforeParse(const void* Sender) {
 
 void TPlugin::PageListBeforeParse(const void* Sender) {
     FPages.Clear();
+    FPageKeys.clear();
     DoPageListBeforeParse(Sender);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace ortelan {
@@ -361,11 +362,14 @@ protected:
     // std::out_of_range.
     void SetValue(int ARow, int ACol, std::u16string_view AText);
     // Appends a further result page with its spaces encoded, unless an entry equal to it without
-    // regard to letter case is there already.
+    // regard to letter case is there already. Constant time on average, however long the list:
+    // a page may offer tens of thousands of page links.
     void AddPage(std::u16string_view AURL);
 
 private:
     TStringList FPages;
+    // The entries of FPages folded as IndexOfText compares them.
+    std::unordered_set<std::u16string> FPageKeys;
     TPluginValues FValues;
     bool FEnabled = true;
 };

@@ -3,6 +3,7 @@
 #include "util/uPageText.h"
 #include "util/uText.h"
 
+#include <algorithm>
 #include <array>
 #include <curl/curl.h>
 #include <exception>
@@ -16,10 +17,14 @@ namespace {
 struct TEasyCleanup {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
+struct TMultiCleanup {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
 struct TSlistFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using TEasyHandle = std::unique_ptr<CURL, TEasyCleanup>;
+using TMultiHandle = std::unique_ptr<CURLM, TMultiCleanup>;
 using TStringSlist = std::unique_ptr<curl_slist, TSlistFree>;
 
 // Protocols a page address, and a redirect, may use; anything else (file:, ftp:, ...) would let
@@ -27,6 +32,10 @@ using TStringSlist = std::unique_ptr<curl_slist, TSlistFree>;
 constexpr const char* WebProtocols = "http,https";
 constexpr long MaxRedirects = 10;
 constexpr std::size_t MiB = std::size_t{1} << 20;
+// How long the transfer loop waits for the sockets before it looks at the cancel flag and the
+// page's deadline again: a cancel takes effect within this, whatever the server does. libcurl's
+// own progress callback is no substitute: on a quiet connection it comes only once a second.
+constexpr int PollMilliseconds = 50;
 
 // curl_global_init must run before any other thread uses libcurl and only once; a function-local
 // static gives both, whichever thread opens the first session.
@@ -80,7 +89,14 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
         return 0;
     }
     try {
-        transfer.Body.append(data, bytes);
+        // Grown by doubling but never past the limit, so an endless body costs at most the limit
+        // (a plain append could leave twice that reserved).
+        std::string& body = transfer.Body;
+        if (body.size() + bytes > body.capacity()) {
+            body.reserve(
+                std::min(transfer.MaxBodySize, std::max(body.size() + bytes, 2 * body.capacity())));
+        }
+        body.append(data, bytes);
     } catch (...) {
         transfer.Failure = std::current_exception();
         return 0;
@@ -123,10 +139,14 @@ void ApplyCertificateStore(CURL* handle, const TEnvironmentLookup& environment) 
     SetOption(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
 }
 
-void ApplyReadTimeoutHook(CURL* handle, const TEnvironmentLookup& environment) {
-    if (const std::optional<std::chrono::seconds> timeout = ReadTimeoutOverride(environment)) {
-        SetOption(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeout->count()));
+// The read time-out, and the page time-out with it, as ORTELAN_READ_TIMEOUT may shorten them.
+std::chrono::seconds ApplyReadTimeoutHook(CURL* handle, const TPageLoaderSettings& settings) {
+    const std::optional<std::chrono::seconds> timeout = ReadTimeoutOverride(settings.Environment);
+    if (!timeout) {
+        return settings.PageTimeout;
     }
+    SetOption(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeout->count()));
+    return std::min(settings.PageTimeout, *timeout * PageTimeoutInReadTimeouts);
 }
 
 TStringSlist ReadConnectTo(const TEnvironmentLookup& environment) {
@@ -185,25 +205,91 @@ std::string FailureText(const std::string& url, CURLcode code, std::string_view 
 
 } // namespace
 
+// One easy handle carries the session's settings and cookies; the multi handle drives its
+// transfers, so that the loop between socket waits can stop a transfer at any moment, and keeps
+// its connections open between keep-alive calls.
 struct TPageRequest::TClient {
+    TMultiHandle Multi;
     TEasyHandle Handle;
     // Must outlive the handle's requests: curl keeps the pointer, not a copy.
     TStringSlist ConnectTo;
     std::size_t MaxBodySize = 0;
+    std::chrono::seconds PageTimeout{0};
     std::array<char, CURL_ERROR_SIZE> ErrorText{};
+
+    // Runs the transfer set up on Handle to its end; the result is curl's.
+    CURLcode Perform(const std::string& url, const TCancelFlag* cancel);
 };
+
+namespace {
+
+// Takes the easy handle out of the multi handle however the transfer ends; its connection stays
+// in the multi handle's cache for the next keep-alive call.
+class TTransferGuard {
+public:
+    TTransferGuard(CURLM* multi, CURL* easy) : FMulti(multi), FEasy(easy) {
+        const CURLMcode added = curl_multi_add_handle(FMulti, FEasy);
+        if (added != CURLM_OK) {
+            throw EPageLoadError(std::string("Cannot start the transfer: ") +
+                                 curl_multi_strerror(added));
+        }
+    }
+    ~TTransferGuard() { curl_multi_remove_handle(FMulti, FEasy); }
+    TTransferGuard(const TTransferGuard&) = delete;
+    TTransferGuard& operator=(const TTransferGuard&) = delete;
+
+private:
+    CURLM* FMulti;
+    CURL* FEasy;
+};
+
+void CheckMulti(CURLMcode code) {
+    if (code != CURLM_OK) {
+        throw EPageLoadError(std::string("The HTTP client failed: ") + curl_multi_strerror(code));
+    }
+}
+
+} // namespace
+
+CURLcode TPageRequest::TClient::Perform(const std::string& url, const TCancelFlag* cancel) {
+    const TTransferGuard transfer(Multi.get(), Handle.get());
+    const auto deadline = std::chrono::steady_clock::now() + PageTimeout;
+    for (;;) {
+        int running = 0;
+        CheckMulti(curl_multi_perform(Multi.get(), &running));
+        if (running == 0) {
+            break;
+        }
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            throw EPageLoadCanceled("Loading " + url + " was cancelled");
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw EPageLoadError("Cannot load " + url + ": the page took longer than " +
+                                 std::to_string(PageTimeout.count()) + " s");
+        }
+        CheckMulti(curl_multi_poll(Multi.get(), nullptr, 0, PollMilliseconds, nullptr));
+    }
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(Multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == Handle.get()) {
+            return message->data.result;
+        }
+    }
+    return CURLE_FAILED_INIT;
+}
 
 TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
     : FHTTP(std::make_unique<TClient>()) {
     InitialiseCurlOnce();
+    FHTTP->Multi.reset(curl_multi_init());
     FHTTP->Handle.reset(curl_easy_init());
-    if (!FHTTP->Handle) {
+    if (!FHTTP->Multi || !FHTTP->Handle) {
         throw EPageLoadError("Cannot create an HTTP client");
     }
     CURL* handle = FHTTP->Handle.get();
     FHTTP->MaxBodySize = settings.MaxBodySize;
     ApplyTransferSettings(handle, settings, FHTTP->ErrorText.data());
-    ApplyReadTimeoutHook(handle, settings.Environment);
+    FHTTP->PageTimeout = ApplyReadTimeoutHook(handle, settings);
     ApplyCertificateStore(handle, settings.Environment);
     FHTTP->ConnectTo = ReadConnectTo(settings.Environment);
     if (FHTTP->ConnectTo) {
@@ -214,7 +300,7 @@ TPageRequest::TPageRequest(const TPageLoaderSettings& settings)
 
 TPageRequest::~TPageRequest() = default;
 
-void TPageRequest::Get(std::u16string_view AURL, std::string& ABuffer) {
+void TPageRequest::Get(std::u16string_view AURL, std::string& ABuffer, const TCancelFlag* ACancel) {
     const std::string url = ToUtf8(AURL);
     CURL* handle = FHTTP->Handle.get();
     ABuffer.clear();
@@ -223,7 +309,7 @@ void TPageRequest::Get(std::u16string_view AURL, std::string& ABuffer) {
     SetOption(handle, CURLOPT_WRITEDATA, &transfer);
     FHTTP->ErrorText[0] = '\0';
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = FHTTP->Perform(url, ACancel);
     if (transfer.Failure) {
         std::rethrow_exception(transfer.Failure);
     }
@@ -255,7 +341,8 @@ std::optional<std::chrono::seconds> ReadTimeoutOverride(const TEnvironmentLookup
     return seconds;
 }
 
-TPageLoader::TPageLoader(TPageLoaderSettings settings) : FSettings(std::move(settings)) {}
+TPageLoader::TPageLoader(TPageLoaderSettings settings, const TCancelFlag* ACancel)
+    : FSettings(std::move(settings)), FCancel(ACancel) {}
 
 TPageLoader::~TPageLoader() = default;
 
@@ -264,11 +351,14 @@ void TPageLoader::Execute(std::u16string_view AURL, TStringList& AResultText, bo
     FLastURL = AURL;
     AResultText.Clear();
     try {
+        if (FCancel != nullptr && FCancel->load()) {
+            throw EPageLoadCanceled("Loading " + ToUtf8(FLastURL) + " was cancelled");
+        }
         if (!FRequest) {
             FRequest = std::make_unique<TPageRequest>(FSettings);
         }
         std::string body;
-        FRequest->Get(FLastURL, body);
+        FRequest->Get(FLastURL, body, FCancel);
         AResultText = BytesToLines(body);
     } catch (...) {
         if (!AKeepAlive) {

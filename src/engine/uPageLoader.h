@@ -5,6 +5,7 @@
 #include "engine/uSystemProxy.h"
 #include "util/uStringList.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -23,8 +24,12 @@ struct TPageLoaderSettings {
     std::chrono::milliseconds ConnectTimeout{30000};
     // A transfer that receives nothing for this long fails.
     std::chrono::seconds ReadTimeout{30};
-    // A larger body fails the page, so an endless response cannot exhaust memory.
-    std::size_t MaxBodySize = std::size_t{256} << 20; // 256 MiB
+    // A whole page, redirects included, fails when it takes longer than this, so a server that
+    // drips a byte now and then (too fast for the read time-out) still ends.
+    std::chrono::seconds PageTimeout{120};
+    // A larger body fails the page, so an endless response cannot exhaust memory. No shop's page
+    // comes near it.
+    std::size_t MaxBodySize = std::size_t{32} << 20; // 32 MiB
     // Where the proxy variables and the test hooks ORTELAN_CONNECT_TO and ORTELAN_CA_BUNDLE are
     // read, once per session.
     TEnvironmentLookup Environment = ProcessEnvironment();
@@ -34,9 +39,22 @@ struct TPageLoaderSettings {
 // the demo can make a stalled shop fail quickly; nothing for any other value.
 std::optional<std::chrono::seconds> ReadTimeoutOverride(const TEnvironmentLookup& environment);
 
+// How many read time-outs a whole page may take when ORTELAN_READ_TIMEOUT shortens them: the
+// page time-out shrinks with it (30 s gives the usual two minutes).
+inline constexpr int PageTimeoutInReadTimeouts = 4;
+
+// Set from another thread to stop the page being loaded (and every later one) at once.
+using TCancelFlag = std::atomic<bool>;
+
 // A page could not be loaded: unreachable, timed out, refused by TLS, an error status, too
 // large. The message names the address; it never holds the proxy password.
 class EPageLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The page was abandoned because its search was cancelled; not a failure of the shop.
+class EPageLoadCanceled : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -51,8 +69,9 @@ public:
     TPageRequest& operator=(const TPageRequest&) = delete;
 
     // GET of AURL; ABuffer receives the body of the final response (after redirects) byte for
-    // byte. Throws EPageLoadError when the request fails or the status is 400 or above.
-    void Get(std::u16string_view AURL, std::string& ABuffer);
+    // byte. Throws EPageLoadError when the request fails or the status is 400 or above, and
+    // EPageLoadCanceled as soon as ACancel (when given) is set.
+    void Get(std::u16string_view AURL, std::string& ABuffer, const TCancelFlag* ACancel = nullptr);
 
 private:
     struct TClient;
@@ -60,16 +79,18 @@ private:
 };
 
 // Loads pages into line lists through a session that stays open across keep-alive calls.
-// Used by one thread at a time.
+// Used by one thread at a time; ACancel, when given, may be set from any thread and must outlive
+// the loader.
 class TPageLoader {
 public:
-    explicit TPageLoader(TPageLoaderSettings settings = {});
+    explicit TPageLoader(TPageLoaderSettings settings = {}, const TCancelFlag* ACancel = nullptr);
     ~TPageLoader();
     TPageLoader(const TPageLoader&) = delete;
     TPageLoader& operator=(const TPageLoader&) = delete;
 
     // Loads AURL into AResultText (emptied first). Opens a session when none is open; closes it
-    // afterwards unless AKeepAlive, also when loading fails. Errors reach the caller after that.
+    // afterwards unless AKeepAlive, also when loading fails or is cancelled. Errors reach the
+    // caller after that.
     void Execute(std::u16string_view AURL, TStringList& AResultText, bool AKeepAlive);
 
     // Closes the session, if one is open; its cookies go with it.
@@ -82,6 +103,7 @@ public:
 
 private:
     TPageLoaderSettings FSettings;
+    const TCancelFlag* FCancel;
     std::unique_ptr<TPageRequest> FRequest;
     std::u16string FLastURL;
 };

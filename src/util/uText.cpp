@@ -89,6 +89,14 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+std::u16string FoldedCopy(std::u16string_view text) {
+    std::u16string folded(text);
+    for (char16_t& c : folded) {
+        c = FoldCase(c);
+    }
+    return folded;
+}
+
 bool IsLetterOrDigit(char16_t c) {
     if (c < 128) {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsAsciiDigit(c);

@@ -62,6 +62,10 @@ inline bool SameTextQuick(std::u16string_view a, std::u16string_view b) {
 // their units fold alike, so folded texts serve as hash keys for such names.
 char16_t FoldCase(char16_t c);
 
+// The text with every unit folded: texts are SameText exactly when their folded copies are
+// equal, so a folded copy is a hash key for a set of names compared that way.
+std::u16string FoldedCopy(std::u16string_view text);
+
 // Unicode letter or decimal digit class of one UTF-16 code unit (a surrogate is neither).
 bool IsLetterOrDigit(char16_t c);
 

@@ -131,17 +131,18 @@ TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
     TChildProcess child(Command("porsche"), Environment());
     ASSERT_TRUE(reached.WaitFor(std::chrono::seconds(30)));
     child.Signal(SIGINT);
-    // The cancel waits for the page being loaded, as the cancel button does; the page is let go
-    // once the command has surely taken the interrupt (it looks every 50 ms).
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The interrupt stops the page being loaded: the command ends while the server still holds
+    // the page (for 20 s), well within the 5 s it is given here.
+    const TProcessResult result = child.Wait(std::chrono::seconds(5));
     release.Open();
-    const TProcessResult result = child.Wait();
 
     EXPECT_EQ(result.ExitStatus, 130);
     EXPECT_THAT(OutputLines(result.Err).back(), HasSubstr("Поиск прерван"));
+    EXPECT_THAT(result.Err, ::testing::Not(HasSubstr("FOXTOYS.CZ:")))
+        << "a cancel is not a failure";
     const std::map<std::string, int> counts = CountPerShop(OutputLines(result.Out));
     EXPECT_TRUE(counts.contains("CK-MODELCARS.DE"));
-    EXPECT_TRUE(counts.contains("FOXTOYS.CZ"));
+    EXPECT_FALSE(counts.contains("FOXTOYS.CZ")) << "the abandoned page gives no offers";
     // Neither Foxtoys' second page nor any shop after it in the list was asked.
     EXPECT_THAT(Shops.RequestedURLs(),
                 ::testing::Not(::testing::Contains(

@@ -89,17 +89,18 @@ TEST_F(CliSearch, InterruptCancelsTheSearchMidway) {
     TChildProcess child(SearchCommand({"--shop", "CKModelcars", "porsche 911"}), Environment());
     ASSERT_TRUE(secondPageAsked.WaitFor(std::chrono::seconds(20)));
     child.Signal(SIGINT);
-    // The cancel waits for the page being loaded, as the cancel button does; the page is let go
-    // once the command has surely taken the interrupt (it looks every 50 ms).
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The interrupt stops the page being loaded: the command ends while the server still holds
+    // the page (for 20 s), well within the 5 s it is given here.
+    const TProcessResult result = child.Wait(std::chrono::seconds(5));
     release.Open();
-    const TProcessResult result = child.Wait();
 
     EXPECT_EQ(result.ExitStatus, 130);
     EXPECT_THAT(result.Err, HasSubstr("Поиск прерван"));
-    // The offers of the pages loaded are shown; the third page was never asked.
+    EXPECT_THAT(result.Err, Not(HasSubstr("ortelan-cli: CK-MODELCARS.DE"))) << "not a failure";
+    // The offers of the first page are shown, the abandoned second page gives none, and the
+    // third page was never asked.
     EXPECT_THAT(result.Out, HasSubstr("400061"));
-    EXPECT_THAT(result.Out, HasSubstr("430065"));
+    EXPECT_THAT(result.Out, Not(HasSubstr("430065")));
     EXPECT_THAT(Shops.RequestedURLs(),
                 Not(::testing::Contains(Site + List + "s-3/?s=porsche+911")));
 }

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace ortelan::test {
@@ -131,9 +133,11 @@ TEST_F(TSearchTest, CancelWhileTheSecondOfThreeFurtherPagesLoads) {
     harness.Control().CancelSearch();
 
     EXPECT_FALSE(harness.Control().IsSearching());
-    EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A", u"B", u"C"}));
-    EXPECT_EQ(Shops.RequestedURLs().size(), 3u); // neither the fourth page nor the next shop
-    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 3");
+    // The page being loaded is abandoned; neither the fourth page nor the next shop is asked.
+    EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(Shops.RequestedURLs().size(), 3u);
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 2");
+    EXPECT_TRUE(harness.Control().FailedShops().empty());
     EXPECT_EQ(harness.LeaveCount(), 1);
 }
 
@@ -249,7 +253,7 @@ TEST_F(TSearchTest, CancelDuringTheFirstOfThreeShops) {
     harness.Control().CancelSearch();
 
     EXPECT_EQ(Shops.RequestedURLs().size(), 1u);
-    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 2");
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 0");
     EXPECT_TRUE(harness.Control().FailedShops().empty());
 }
 
@@ -335,6 +339,115 @@ TEST_F(TSearchTest, NothingStartsWithoutAPhraseOrATickedShop) {
     EXPECT_EQ(harness.View().Clears, 1);
     EXPECT_EQ(harness.EnterCount(), 0);
     harness.Control().CancelSearch(); // nothing runs: returns at once
+    EXPECT_TRUE(Shops.Requests().empty());
+}
+
+// A server that never answers holds nothing up: the cancel ends the page being loaded, the
+// shop is not reported as failed, and the search ends as a cancel does.
+TEST_F(TSearchTest, CancelEndsAPageTheServerNeverAnswers) {
+    Shops.SetFailure(HostA, "/search?q=x", TFailure::Stall);
+    TTestShopPlugin a({.Host = u"shop-a.example"});
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    TSearchSettings settings = Settings();
+    settings.Loader.ReadTimeout = 60s;
+
+    TSearchHarness harness({&a, &b}, settings);
+    harness.Start(u"x");
+    for (int i = 0; i < 500 && Shops.Requests().empty(); ++i) {
+        harness.Dispatcher().WaitAndProcess(10ms);
+    }
+    ASSERT_EQ(Shops.Requests().size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    harness.Control().CancelSearch();
+
+    // The stall lasts until the stand-ins stop; the cancel must not wait for it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(harness.Control().IsSearching());
+    EXPECT_TRUE(harness.Control().FailedShops().empty());
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 0");
+    EXPECT_EQ(Shops.Requests().size(), 1u);
+}
+
+// A shop that offers more further pages than are ever asked for gets the first ones, and the
+// final status says so.
+TEST_F(TSearchTest, OnlyTheFirstFurtherPagesUpToTheLimitAreAsked) {
+    std::vector<std::string> links;
+    for (int page = 2; page <= 6; ++page) {
+        const std::string target = "/p" + std::to_string(page);
+        links.push_back("http://shop-a.example" + target);
+        Shops.SetPage(HostA, target, TestPage({{"P" + std::to_string(page)}}));
+    }
+    Shops.SetPage(HostA, "/search?q=x", TestPage({{"P1"}}, links));
+    TTestShopPlugin a({});
+    TSearchSettings settings = Settings();
+    settings.MaxFurtherPages = 3;
+
+    TSearchHarness harness({&a}, settings);
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    EXPECT_EQ(Names(harness.View().Items),
+              (std::vector<std::u16string>{u"P1", u"P2", u"P3", u"P4"}));
+    EXPECT_EQ(Shops.RequestedURLs().size(), 4u);
+    EXPECT_EQ(harness.StatusTexts().back(),
+              u"Поиск завершён. Всего найдено моделей: 4; загружены только первые 3 страниц: "
+              u"SHOP-A.EXAMPLE");
+    EXPECT_EQ(harness.Control().ShopsWithPagesLeftOut(),
+              std::vector<std::u16string>{u"SHOP-A.EXAMPLE"});
+}
+
+// A plugin that cannot even prepare its phrase: its thread never starts.
+class TUnpreparedShopPlugin : public TTestShopPlugin {
+public:
+    using TTestShopPlugin::TTestShopPlugin;
+    std::u16string PrepareSearchText(std::u16string_view) const override {
+        throw std::runtime_error("no phrase for this shop");
+    }
+};
+
+// A shop whose search cannot start fails alone and is reported like any failure, whether it is
+// the first shop (started by the find button) or a later one (started when the one before
+// ends); nothing of it may reach the end of the program.
+TEST_F(TSearchTest, AShopThatCannotStartFailsAloneAndTheSearchGoesOn) {
+    for (const int brokenRow : {0, 1, 2}) {
+        SCOPED_TRACE(brokenRow);
+        Shops.ClearRequests();
+        std::vector<std::unique_ptr<TTestShopPlugin>> plugins;
+        std::vector<TPlugin*> rows;
+        for (int row = 0; row < 3; ++row) {
+            const std::u16string host = FromAscii(std::vector{HostA, HostB, HostC}[row]);
+            plugins.push_back(row == brokenRow
+                                  ? std::make_unique<TUnpreparedShopPlugin>(TTestShop{.Host = host})
+                                  : std::make_unique<TTestShopPlugin>(TTestShop{.Host = host}));
+            rows.push_back(plugins.back().get());
+        }
+        for (const std::string& host : {HostA, HostB, HostC}) {
+            Shops.SetPage(host, "/search?q=x", TestPage({{host}}));
+        }
+
+        TSearchHarness harness(rows, Settings());
+        ASSERT_TRUE(harness.Search(u"x"));
+
+        EXPECT_EQ(harness.View().Items.size(), 2u);
+        ASSERT_EQ(harness.Control().FailedShops().size(), 1u);
+        const TShopFailure& failure = harness.Control().FailedShops()[0];
+        EXPECT_EQ(failure.Row, brokenRow);
+        EXPECT_NE(failure.ErrorMessage.find("no phrase for this shop"), std::string::npos);
+        EXPECT_EQ(harness.StatusTexts().back(),
+                  u"Поиск завершён. Всего найдено моделей: 2; ошибки: " +
+                      rows[brokenRow]->ResourceName());
+        EXPECT_EQ(harness.EnterCount(), harness.LeaveCount());
+    }
+}
+
+TEST_F(TSearchTest, ASearchWhoseOnlyShopCannotStartEndsAtOnceWithTheFailure) {
+    TUnpreparedShopPlugin broken(TTestShop{});
+    TSearchHarness harness({&broken}, Settings());
+    harness.Start(u"x");
+
+    EXPECT_FALSE(harness.Control().IsSearching());
+    EXPECT_EQ(harness.EnterCount(), 0);
+    EXPECT_EQ(harness.StatusTexts().back(),
+              u"Поиск завершён. Всего найдено моделей: 0; ошибки: SHOP-A.EXAMPLE");
     EXPECT_TRUE(Shops.Requests().empty());
 }
 

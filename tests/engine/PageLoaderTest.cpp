@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 namespace ortelan {
 namespace {
@@ -131,7 +132,7 @@ void RegisterHandlers(httplib::Server& server, const std::shared_ptr<test::TGate
     server.Get(R"(/echo/(.*))", [](const Request& request, Response& response) {
         response.set_content("\xEF\xBB\xBF" + request.path, "text/plain");
     });
-    server.Get("/big", [](const Request&, Response& response) { ServeBlocks(response, 50 * MiB); });
+    server.Get("/big", [](const Request&, Response& response) { ServeBlocks(response, 31 * MiB); });
     server.Get("/declared-huge",
                [](const Request&, Response& response) { ServeBlocks(response, 300 * MiB); });
     server.Get("/endless",
@@ -148,6 +149,17 @@ void RegisterHandlers(httplib::Server& server, const std::shared_ptr<test::TGate
     server.Get("/stall/headers", [gate](const Request&, Response& response) {
         gate->WaitFor(std::chrono::seconds(10));
         response.set_content("late", "text/plain");
+    });
+    // Headers, then a byte every 400 ms: fast enough for any read time-out, and never done
+    // until the test ends or the client goes.
+    server.Get("/drip", [gate](const Request&, Response& response) {
+        response.set_chunked_content_provider(
+            "text/plain", [gate](std::size_t, httplib::DataSink& sink) {
+                if (gate->WaitFor(std::chrono::milliseconds(400))) {
+                    return false;
+                }
+                return sink.write("x", 1);
+            });
     });
     server.Get("/stall/body", [gate](const Request&, Response& response) {
         response.set_chunked_content_provider("text/plain",
@@ -267,6 +279,56 @@ TEST_F(PageLoaderTest, StalledServerFailsAfterTheReadTimeOut) {
     }
 }
 
+TEST_F(PageLoaderTest, ADripFeedingServerFailsAtThePageDeadline) {
+    TPageLoaderSettings settings = SettingsWith();
+    settings.ReadTimeout = std::chrono::seconds(2);
+    settings.PageTimeout = std::chrono::seconds(2);
+    TPageLoader loader(settings);
+    TStringList lines;
+    EXPECT_THAT(LoadError(loader, URL("/drip"), lines, false),
+                HasSubstr("the page took longer than 2 s"));
+    EXPECT_TRUE(lines.IsEmpty());
+}
+
+// The read time-out hook shortens the page deadline with it, so tests and the demo never wait
+// two minutes for a dripping stand-in.
+TEST_F(PageLoaderTest, ReadTimeOutHookShortensThePageDeadline) {
+    TPageLoaderSettings settings = SettingsWith({{"ORTELAN_READ_TIMEOUT", "1"}});
+    TPageLoader loader(settings);
+    TStringList lines;
+    EXPECT_THAT(
+        LoadError(loader, URL("/drip"), lines, false),
+        HasSubstr("the page took longer than " + std::to_string(PageTimeoutInReadTimeouts) + " s"));
+}
+
+// Whatever the server does (nothing at all, headers and then nothing, a byte now and then), a
+// cancel ends the transfer at once: long before the server's next move (10 s away) and long
+// before any time-out (a minute).
+TEST_F(PageLoaderTest, ACancelStopsTheTransferWhateverTheServerDoes) {
+    TPageLoaderSettings settings = SettingsWith();
+    settings.ReadTimeout = std::chrono::seconds(60);
+    for (const std::string_view path : {"/stall/headers", "/stall/body", "/drip"}) {
+        for (const bool keepAlive : {true, false}) {
+            SCOPED_TRACE(std::string(path) + (keepAlive ? " keep-alive" : ""));
+            TCancelFlag cancel{false};
+            TPageLoader loader(settings, &cancel);
+            TStringList lines{u"stale"};
+            std::thread canceller([&cancel] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                cancel = true;
+            });
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_THROW(loader.Execute(URL(path), lines, keepAlive), EPageLoadCanceled);
+            canceller.join();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+            EXPECT_TRUE(lines.IsEmpty());
+            EXPECT_EQ(loader.IsAlive(), keepAlive);
+            // Once cancelled, nothing more is asked of any server.
+            EXPECT_THROW(loader.Execute(URL("/final"), lines, false), EPageLoadCanceled);
+        }
+    }
+}
+
 TEST(PageLoaderReadTimeOutHook, OnlyWholeSecondsAboveZeroReplaceTheTimeOut) {
     const std::vector<std::pair<std::string, std::optional<int>>> cases{
         {"1", 1},
@@ -326,11 +388,11 @@ TEST_F(PageLoaderTest, ServerSeesOurUserAgentAndNoAcceptEncoding) {
     EXPECT_EQ(names, (std::set<std::u16string>{u"Accept", u"Host", u"User-Agent"}));
 }
 
-TEST_F(PageLoaderTest, FiftyMegabyteBodyLoads) {
+TEST_F(PageLoaderTest, ABodyJustUnderTheLimitLoads) {
     TPageLoader loader(SettingsWith());
     TStringList lines;
     loader.Execute(URL("/big"), lines, false);
-    ASSERT_EQ(lines.Count(), 50 * 1024);
+    ASSERT_EQ(lines.Count(), 31 * 1024);
     EXPECT_EQ(lines[0], std::u16string(1023, u'x'));
     EXPECT_EQ(lines[lines.Count() - 1], std::u16string(1023, u'x'));
 }

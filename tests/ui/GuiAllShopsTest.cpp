@@ -42,14 +42,19 @@ protected:
         QTest::keyClick(Window->SearchEdit(), Qt::Key_Return);
     }
 
-    std::map<QString, int> ExpectedRowsPerShop() const {
+    // From the pages the stand-ins were asked for, but the one whose load was abandoned.
+    std::map<QString, int> ExpectedRowsPerShop(std::string_view abandonedTarget = {}) const {
+        std::vector<TReceivedRequest> answered = Shops.Requests();
+        std::erase_if(answered, [abandonedTarget](const TReceivedRequest& request) {
+            return request.Target == abandonedTarget;
+        });
         std::vector<TShopPlugin> plugins = CreateShopPlugins();
         const auto pluginFor = [&plugins](std::string_view shop) -> TPlugin* {
             const TShopPlugin* found = FindShop(plugins, FromAscii(shop));
             return found == nullptr ? nullptr : found->Plugin.get();
         };
         std::map<QString, int> counts;
-        for (const TShopItem& item : ExpectedStandInItems(Shops.Requests(), Sites, pluginFor)) {
+        for (const TShopItem& item : ExpectedStandInItems(answered, Sites, pluginFor)) {
             ++counts[QString::fromStdU16String(item.ShopName)];
         }
         return counts;
@@ -75,7 +80,9 @@ TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {
               QStringLiteral("Поиск завершён. Всего найдено моделей: %1").arg(rows.rowCount()));
     EXPECT_TRUE(Window->SearchControl().FailedShops().empty());
 
-    // The second search is held on Foxtoys' first result page, then cancelled there.
+    // The second search is held on Foxtoys' first result page, then cancelled there: that page
+    // is abandoned.
+    const std::string heldTarget = "/inshop/scripts/price_list.asp?Page=1&Search=ferrari";
     TGate reached;
     TStandInPage held;
     held.Body = FixtureBytes("foxtoys", "search-page1.html");
@@ -84,7 +91,7 @@ TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {
         reached.Open();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     };
-    Shops.SetPage("www.foxtoys.cz", "/inshop/scripts/price_list.asp?Page=1&Search=ferrari", held);
+    Shops.SetPage("www.foxtoys.cz", heldTarget, held);
     Shops.ClearRequests();
     Search(QStringLiteral("ferrari"));
     ASSERT_TRUE(PumpUntil([&] { return reached.WaitFor(std::chrono::milliseconds(0)); },
@@ -97,8 +104,10 @@ TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {
         << Window->StatusPanel()->text().toStdString();
     EXPECT_FALSE(Window->SearchEdit()->Button(0)->isVisible());
     const std::map<QString, int> cancelled = RowsPerShop(rows);
+    EXPECT_FALSE(cancelled.contains(QStringLiteral("FOXTOYS.CZ")));
     EXPECT_FALSE(cancelled.contains(QStringLiteral("TACOT.COM")));
-    EXPECT_EQ(cancelled, ExpectedRowsPerShop());
+    EXPECT_EQ(cancelled, ExpectedRowsPerShop(heldTarget));
+    EXPECT_TRUE(Window->SearchControl().FailedShops().empty());
 }
 
 } // namespace
