@@ -129,14 +129,18 @@ void ApplyTransferSettings(CURL* handle, const TPageLoaderSettings& settings, ch
 void ApplyCertificateStore(CURL* handle, const TEnvironmentLookup& environment) {
     SetOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    SetOption(handle, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+    SetOption(handle, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
     const std::optional<std::string> bundle = environment("ORTELAN_CA_BUNDLE");
     if (!bundle || bundle->empty()) {
         return;
     }
+    // The bundle replaces the system store, for the shops and for an https proxy alike; the
+    // system's certificate directory would still trust every public authority.
     SetOption(handle, CURLOPT_CAINFO, bundle->c_str());
-    // The bundle replaces the system store; the system's certificate directory would still
-    // trust every public authority.
     SetOption(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    SetOption(handle, CURLOPT_PROXY_CAINFO, bundle->c_str());
+    SetOption(handle, CURLOPT_PROXY_CAPATH, static_cast<const char*>(nullptr));
 }
 
 // The read time-out, and the page time-out with it, as ORTELAN_READ_TIMEOUT may shorten them.
@@ -176,14 +180,18 @@ TStringSlist ReadConnectTo(const TEnvironmentLookup& environment) {
 void ApplyProxy(CURL* handle, const TSystemProxy& proxy) {
     // Set even when empty: otherwise curl would read no_proxy from the process environment.
     SetOption(handle, CURLOPT_NOPROXY, ToUtf8(proxy.NoProxy).c_str());
-    if (!proxy.IsUsable()) {
+    if (!proxy.Found) {
         // An empty proxy keeps curl from reading the proxy variables by rules of its own.
         SetOption(handle, CURLOPT_PROXY, "");
         return;
     }
-    SetOption(handle, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-    SetOption(handle, CURLOPT_PROXY, ToUtf8(proxy.Host).c_str());
-    SetOption(handle, CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
+    // A proxy the user set is never gone around: when it cannot be used, no page loads.
+    if (const std::string problem = proxy.Problem(); !problem.empty()) {
+        throw EPageLoadError("The proxy in " + proxy.Variable + " cannot be used: " + problem);
+    }
+    // The scheme in the address tells curl the kind of proxy. The user info goes separately, so
+    // it is in no address curl may quote in a message.
+    SetOption(handle, CURLOPT_PROXY, proxy.Address().c_str());
     SetOption(handle, CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
     if (!proxy.UserName.empty()) {
         SetOption(handle, CURLOPT_PROXYUSERNAME, ToUtf8(proxy.UserName).c_str());

@@ -47,7 +47,8 @@ inline constexpr int PageTimeoutInReadTimeouts = 4;
 using TCancelFlag = std::atomic<bool>;
 
 // A page could not be loaded: unreachable, timed out, refused by TLS, an error status, too
-// large. The message names the address; it never holds the proxy password.
+// large, or the proxy set cannot be used. The message names the address, or the proxy variable;
+// it never holds the proxy password.
 class EPageLoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,9 +1,11 @@
 #include "support/uLocalServer.h"
 
 #include <arpa/inet.h>
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -63,6 +65,85 @@ bool WaitReadable(int socket, std::chrono::milliseconds timeout) {
     pollfd request{socket, POLLIN, 0};
     return poll(&request, 1, static_cast<int>(timeout.count())) == 1 &&
            (request.revents & POLLIN) != 0;
+}
+
+constexpr auto Patience = std::chrono::seconds(10);
+
+// Reads exactly count bytes, or nothing when the peer closes or stays silent.
+std::optional<std::string> ReadExactly(int socket, std::size_t count) {
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < count && WaitReadable(socket, Patience)) {
+        const ssize_t received = recv(socket, bytes.data() + done, count - done, 0);
+        if (received <= 0) {
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(received);
+    }
+    return done == count ? std::optional(bytes) : std::nullopt;
+}
+
+bool SendAll(int socket, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+// The destination of a SOCKS5 CONNECT request after its first four bytes, as "HOST:PORT".
+std::optional<std::string> ReadSocksDestination(int socket, unsigned char addressType) {
+    std::string host;
+    if (addressType == 1 || addressType == 4) {
+        const bool v4 = addressType == 1;
+        const std::optional<std::string> raw = ReadExactly(socket, v4 ? 4 : 16);
+        std::array<char, INET6_ADDRSTRLEN> text{};
+        if (!raw ||
+            inet_ntop(v4 ? AF_INET : AF_INET6, raw->data(), text.data(), text.size()) == nullptr) {
+            return std::nullopt;
+        }
+        host = text.data();
+    } else if (addressType == 3) {
+        const std::optional<std::string> length = ReadExactly(socket, 1);
+        const std::optional<std::string> name =
+            length ? ReadExactly(socket, static_cast<unsigned char>((*length)[0])) : std::nullopt;
+        if (!name) {
+            return std::nullopt;
+        }
+        host = *name;
+    } else {
+        return std::nullopt;
+    }
+    const std::optional<std::string> port = ReadExactly(socket, 2);
+    if (!port) {
+        return std::nullopt;
+    }
+    const int number =
+        static_cast<unsigned char>((*port)[0]) * 256 + static_cast<unsigned char>((*port)[1]);
+    return host + ":" + std::to_string(number);
+}
+
+// Copies what either side sends to the other until one closes or both stay silent.
+void Relay(int first, int second) {
+    std::array<pollfd, 2> sockets{{{first, POLLIN, 0}, {second, POLLIN, 0}}};
+    std::array<char, 16384> buffer{};
+    while (poll(sockets.data(), sockets.size(),
+                static_cast<int>(std::chrono::milliseconds(Patience).count())) > 0) {
+        for (std::size_t i = 0; i < sockets.size(); ++i) {
+            if (sockets[i].revents == 0) {
+                continue;
+            }
+            const ssize_t received = recv(sockets[i].fd, buffer.data(), buffer.size(), 0);
+            if (received <= 0 ||
+                !SendAll(sockets[1 - i].fd,
+                         std::string_view(buffer.data(), static_cast<std::size_t>(received)))) {
+                return;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -151,7 +232,6 @@ std::string TResettingServer::URL(std::string_view path) const {
 }
 
 void TResettingServer::Serve(const std::string& response) const {
-    constexpr auto Patience = std::chrono::seconds(10);
     if (!WaitReadable(FListener, Patience)) {
         return;
     }
@@ -174,6 +254,75 @@ void TResettingServer::Serve(const std::string& response) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const linger abort{1, 0};
     setsockopt(connection.Handle(), SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+}
+
+TSocks5Proxy::TSocks5Proxy(int targetPort)
+    : FListener(socket(AF_INET, SOCK_STREAM, 0)), FTargetPort(targetPort) {
+    IgnoreBrokenPipes();
+    FPort = BindLoopback(FListener);
+    if (listen(FListener, 1) != 0) {
+        close(FListener);
+        throw std::runtime_error("Cannot listen on 127.0.0.1");
+    }
+    FThread = std::thread([this] { Serve(); });
+}
+
+TSocks5Proxy::~TSocks5Proxy() {
+    // Wakes an accept that still waits for a client.
+    shutdown(FListener, SHUT_RDWR);
+    FThread.join();
+    close(FListener);
+}
+
+std::string TSocks5Proxy::RequestedAddress() const {
+    const std::lock_guard lock(FMutex);
+    return FRequestedAddress;
+}
+
+void TSocks5Proxy::Serve() {
+    if (!WaitReadable(FListener, Patience)) {
+        return;
+    }
+    const TSocket client(accept(FListener, nullptr, nullptr));
+    if (client.Handle() < 0) {
+        return;
+    }
+    // Greeting: version 5 and the authentication methods offered; "no authentication" is 0.
+    const std::optional<std::string> greeting = ReadExactly(client.Handle(), 2);
+    if (!greeting || (*greeting)[0] != 5) {
+        return;
+    }
+    const std::optional<std::string> methods =
+        ReadExactly(client.Handle(), static_cast<unsigned char>((*greeting)[1]));
+    if (!methods || methods->find('\0') == std::string::npos) {
+        SendAll(client.Handle(), std::string_view("\x05\xff", 2));
+        return;
+    }
+    SendAll(client.Handle(), std::string_view("\x05\x00", 2));
+    // Request: version, CONNECT (1), reserved, address type; then address and port.
+    const std::optional<std::string> request = ReadExactly(client.Handle(), 4);
+    if (!request || (*request)[0] != 5 || (*request)[1] != 1) {
+        return;
+    }
+    const std::optional<std::string> destination =
+        ReadSocksDestination(client.Handle(), static_cast<unsigned char>((*request)[3]));
+    if (!destination) {
+        return;
+    }
+    {
+        const std::lock_guard lock(FMutex);
+        FRequestedAddress = *destination;
+    }
+    const TSocket target;
+    const sockaddr_in address = LoopbackAddress(FTargetPort);
+    if (connect(target.Handle(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) !=
+        0) {
+        SendAll(client.Handle(), std::string_view("\x05\x05\x00\x01\0\0\0\0\0\0", 10));
+        return;
+    }
+    // Succeeded; the bound address is of no use to the client.
+    SendAll(client.Handle(), std::string_view("\x05\x00\x00\x01\0\0\0\0\0\0", 10));
+    Relay(client.Handle(), target.Handle());
 }
 
 } // namespace ortelan::test

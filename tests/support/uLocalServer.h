@@ -66,6 +66,31 @@ private:
     std::thread FThread;
 };
 
+// A SOCKS5 proxy on 127.0.0.1 for one client, without authentication: whatever address the
+// client asks for, it connects to 127.0.0.1:targetPort and relays both ways until a side
+// closes. Gives up after ten seconds without a client or without traffic.
+class TSocks5Proxy {
+public:
+    explicit TSocks5Proxy(int targetPort);
+    ~TSocks5Proxy();
+    TSocks5Proxy(const TSocks5Proxy&) = delete;
+    TSocks5Proxy& operator=(const TSocks5Proxy&) = delete;
+
+    int Port() const { return FPort; }
+    // "HOST:PORT" as the client asked for it, HOST a name or an address; empty before that.
+    std::string RequestedAddress() const;
+
+private:
+    void Serve();
+
+    int FListener = -1;
+    int FPort = 0;
+    int FTargetPort = 0;
+    mutable std::mutex FMutex;
+    std::string FRequestedAddress;
+    std::thread FThread;
+};
+
 // Lets a handler hold back its answer until the test opens the gate, for stalled servers.
 class TGate {
 public:
