@@ -340,7 +340,7 @@ QWidget* TfmMain::CreateRightPanel() {
 }
 
 void TfmMain::CreateStatusBar() {
-    FStatusPanel = new QLabel;
+    FStatusPanel = PlainTextLabel();
     FStatusPanel->setFixedWidth(StatusPanelWidth);
     FProgress = new QProgressBar;
     FProgress->setFixedWidth(ProgressWidth);
@@ -535,7 +535,8 @@ void TfmMain::ShowFailedShops() {
         if (item == nullptr) {
             continue;
         }
-        const QString hint = FailedShopHint.arg(QString::fromStdString(failure.ErrorMessage));
+        const QString hint =
+            ToolTipText(FailedShopHint.arg(QString::fromStdString(failure.ErrorMessage)));
         for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
             item->setToolTip(column, hint);
         }

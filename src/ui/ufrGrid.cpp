@@ -1,5 +1,7 @@
 #include "ui/ufrGrid.h"
 
+#include "ui/uQtText.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
@@ -355,7 +357,7 @@ QWidget* TfrGrid::CreateFilterBox() {
     FFilterBoxClear->setText(QStringLiteral("x"));
     FFilterBoxClear->setToolTip(ClearFilterHint);
     FFilterBoxClear->setAutoRaise(true);
-    FFilterBoxText = new QLabel(FFilterBox);
+    FFilterBoxText = PlainTextLabel(FFilterBox);
     auto* layout = new QHBoxLayout(FFilterBox);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(FFilterBoxClear);
@@ -483,17 +485,22 @@ void TfrGrid::tbvResultsDataControllerFilterChanged() {
     FHeader->viewport()->update();
 }
 
-void TfrGrid::ShowFilterMenu(int AColumn) {
-    QMenu menu(this);
+QAction* TfrGrid::FillFilterMenu(QMenu& AMenu, int AColumn) const {
     const std::optional<QString> active = FFilterModel->ColumnFilter(AColumn);
-    QAction* all = menu.addAction(AllValuesCaption);
-    menu.addSeparator();
+    QAction* all = AMenu.addAction(AllValuesCaption);
+    AMenu.addSeparator();
     for (const QString& value : FFilterModel->FilterValues(AColumn)) {
-        QAction* action = menu.addAction(value.isEmpty() ? BlankValueCaption : value);
+        QAction* action = AMenu.addAction(value.isEmpty() ? BlankValueCaption : MenuText(value));
         action->setData(value);
         action->setCheckable(true);
         action->setChecked(active == value);
     }
+    return all;
+}
+
+void TfrGrid::ShowFilterMenu(int AColumn) {
+    QMenu menu(this);
+    const QAction* all = FillFilterMenu(menu, AColumn);
     const QRect button = FHeader->FilterButtonRect(AColumn);
     const QAction* chosen = menu.exec(FHeader->mapToGlobal(button.bottomLeft()));
     if (chosen == nullptr) {

@@ -16,7 +16,9 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QToolButton;
 
 namespace ortelan {
@@ -127,6 +129,10 @@ public:
     void SetURLOpener(TURLOpener AOpener) { FURLOpener = std::move(AOpener); }
 
     void SetLocale(const QLocale& ALocale);
+
+    // The entries of a column's filter drop-down: all values, then one checkable entry per value
+    // with the value as its data. Returns the all-values entry.
+    QAction* FillFilterMenu(QMenu& AMenu, int AColumn) const;
 
     TResultsTableView* View() const { return FView; }
     TResultsHeaderView* Header() const { return FHeader; }

@@ -70,12 +70,17 @@ int WaitWithin(pid_t child, std::chrono::seconds timeout) {
 } // namespace
 
 TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
-                             const std::optional<std::vector<std::string>>& environment)
+                             const std::optional<std::vector<std::string>>& environment,
+                             const std::optional<std::filesystem::path>& standardOutput)
     : FDirectory(std::make_unique<TTempDir>()) {
     TSpawnFileActions actions;
     actions.Open(STDIN_FILENO, "/dev/null", O_RDONLY);
-    actions.Open(STDOUT_FILENO, (FDirectory->Path() / "out").string(),
-                 O_WRONLY | O_CREAT | O_TRUNC);
+    if (standardOutput) {
+        actions.Open(STDOUT_FILENO, standardOutput->string(), O_WRONLY | O_NOCTTY);
+    } else {
+        actions.Open(STDOUT_FILENO, (FDirectory->Path() / "out").string(),
+                     O_WRONLY | O_CREAT | O_TRUNC);
+    }
     actions.Open(STDERR_FILENO, (FDirectory->Path() / "err").string(),
                  O_WRONLY | O_CREAT | O_TRUNC);
 

@@ -5,6 +5,7 @@
 #include "support/uTempDir.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,10 +25,12 @@ struct TProcessResult {
 // is killed when the object goes before it has ended.
 class TChildProcess {
 public:
-    // Same arguments as RunProcess.
+    // Same arguments as RunProcess. With standardOutput (a terminal's device, say) the child
+    // writes its standard output there, and Wait collects none.
     explicit TChildProcess(
         const std::vector<std::string>& arguments,
-        const std::optional<std::vector<std::string>>& environment = std::nullopt);
+        const std::optional<std::vector<std::string>>& environment = std::nullopt,
+        const std::optional<std::filesystem::path>& standardOutput = std::nullopt);
     ~TChildProcess();
     TChildProcess(const TChildProcess&) = delete;
     TChildProcess& operator=(const TChildProcess&) = delete;

@@ -1,14 +1,18 @@
 // The results grid as a result view and as a table the user works with: batches, cursor,
 // sorting, filters, price cells and links.
 
+#include "support/uHostileTexts.h"
+#include "ui/uQtText.h"
 #include "ui/uUiTestSupport.h"
 #include "ui/ufrGrid.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace ortelan::test {
 namespace {
@@ -242,6 +246,39 @@ TEST_F(GridTest, AFilterDropDownListsTheValuesOfTheRowsOtherFiltersLetThrough) {
     // The filtered column still offers what the other filters let through.
     EXPECT_EQ(filter.FilterValues(clnProducer), (QStringList{"Bburago", "IXO"}));
     EXPECT_EQ(filter.FilterValues(clnTitle), QStringList{"Audi Quattro"});
+}
+
+TEST_F(GridTest, PageTextShowsAsItIsInTheFilterBarAndTheFilterMenu) {
+    std::vector<TOffer> offers;
+    for (const THostileText& hostile : HostileTexts()) {
+        offers.push_back({.Title = hostile.Text});
+    }
+    AppendBatch(Grid, offers);
+    TResultsFilterModel& filter = *Grid.FilterModel();
+    EXPECT_EQ(Grid.FilterBoxText()->textFormat(), Qt::PlainText);
+    for (const THostileText& hostile : HostileTexts()) {
+        const QString text = ToQString(hostile.Text);
+        filter.SetColumnFilter(clnTitle, text);
+        EXPECT_EQ(Grid.FilterBoxText()->text(), "[Наименование] = '" + text + "'") << hostile.What;
+    }
+
+    // What a menu entry shows is its text with the shortcut marks taken out, as Qt takes them
+    // out for the icon text; the value itself is the entry's data.
+    filter.ClearFilter();
+    QMenu menu;
+    Grid.FillFilterMenu(menu, clnTitle);
+    std::map<QString, QString> shown;
+    for (const QAction* action : menu.actions()) {
+        if (action->isCheckable()) {
+            shown[action->data().toString()] = action->iconText();
+        }
+    }
+    ASSERT_EQ(shown.size(), HostileTexts().size());
+    for (const THostileText& hostile : HostileTexts()) {
+        QString expected = ToQString(hostile.Text);
+        expected.replace(u'\t', u' '); // a tab would move the rest into the shortcut column
+        EXPECT_EQ(shown[ToQString(hostile.Text)], expected) << hostile.What;
+    }
 }
 
 TEST_F(GridTest, LinkTextIsHitOnlyOverTheText) {

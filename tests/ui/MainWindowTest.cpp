@@ -2,6 +2,7 @@
 // the controls a search switches, against stand-in shops on loopback.
 
 #include "core/uTestShopPlugin.h"
+#include "support/uHostileTexts.h"
 #include "support/uStandInShops.h"
 #include "ui/uQtText.h"
 #include "ui/uUiTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -24,6 +26,18 @@ namespace {
 const std::string HostA = "a.example";
 const std::string HostB = "b.example";
 const std::string HostC = "c.example";
+
+// A shop whose search fails at once with the given message.
+class TFailingShop : public TTestShopPlugin {
+public:
+    TFailingShop(std::u16string AHost, std::string AMessage)
+        : TTestShopPlugin(TTestShop{.Host = std::move(AHost)}), FMessage(std::move(AMessage)) {}
+    int AuxPageCount() const override { return 1; }
+    std::u16string GetAuxPageURL(int) const override { throw std::runtime_error(FMessage); }
+
+private:
+    std::string FMessage;
+};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -51,6 +65,7 @@ protected:
     }
     std::vector<bool> EnabledFlags() const {
         std::vector<bool> flags;
+        flags.reserve(static_cast<std::size_t>(Window->ShopRowCount()));
         for (int row = 0; row < Window->ShopRowCount(); ++row) {
             flags.push_back(Window->ShopRowPlugin(row).Enabled());
         }
@@ -63,6 +78,16 @@ protected:
     }
     bool WaitUntilIdle() {
         return PumpUntil([this] { return !Window->SearchControl().IsSearching(); });
+    }
+    // A shop row's tooltip as Qt draws it, and whether Qt takes it for rich text.
+    QString ShownToolTip(int ARow) const {
+        QString tooltip = Window->PluginList()->topLevelItem(ARow)->toolTip(1);
+        if (!Qt::mightBeRichText(tooltip)) {
+            return tooltip;
+        }
+        QTextDocument shown;
+        shown.setHtml(tooltip);
+        return shown.toPlainText();
     }
 
     TStandInShops Shops;
@@ -207,8 +232,8 @@ TEST_F(MainWindowTest, FailedShopsAreMarkedUntilTheNextSearch) {
     Search("porsche");
     ASSERT_TRUE(WaitUntilIdle());
     const QTreeWidgetItem* failed = Window->PluginList()->topLevelItem(1);
-    EXPECT_TRUE(failed->toolTip(1).startsWith("Ошибка поиска: "));
-    EXPECT_TRUE(failed->toolTip(1).contains("b.example"));
+    EXPECT_TRUE(ShownToolTip(1).startsWith("Ошибка поиска: "));
+    EXPECT_TRUE(ShownToolTip(1).contains("b.example"));
     EXPECT_FALSE(failed->icon(1).isNull());
     EXPECT_TRUE(Window->PluginList()->topLevelItem(0)->toolTip(1).isEmpty());
     EXPECT_EQ(Window->Grid()->Model()->rowCount(), 2);
@@ -220,6 +245,31 @@ TEST_F(MainWindowTest, FailedShopsAreMarkedUntilTheNextSearch) {
     EXPECT_TRUE(failed->icon(1).isNull());
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_TRUE(failed->toolTip(1).isEmpty());
+}
+
+TEST_F(MainWindowTest, PageTextInAFailedShopsTooltipShowsAsItIs) {
+    std::vector<TShopPlugin> shops;
+    shops.reserve(HostileTexts().size());
+    for (std::size_t i = 0; i < HostileTexts().size(); ++i) {
+        const std::string host = "shop" + std::to_string(10 + i) + ".example"; // listed in order
+        shops.push_back({host, std::make_unique<TFailingShop>(FromAscii(host),
+                                                              ToUtf8(HostileTexts()[i].Text))});
+    }
+    Window = std::make_unique<TfmMain>(std::move(shops));
+    Search("porsche");
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(Window->SearchControl().FailedShops().size(), HostileTexts().size());
+    EXPECT_EQ(Window->StatusPanel()->textFormat(), Qt::PlainText);
+
+    int markup = 0;
+    for (int row = 0; row < Window->ShopRowCount(); ++row) {
+        const THostileText& hostile = HostileTexts()[static_cast<std::size_t>(row)];
+        // An exception's text ends at its first NUL.
+        const QString hint = "Ошибка поиска: " + QString::fromUtf8(ToUtf8(hostile.Text).c_str());
+        markup += Qt::mightBeRichText(hint) ? 1 : 0;
+        EXPECT_EQ(ShownToolTip(row), hint) << hostile.What;
+    }
+    EXPECT_GE(markup, 2); // the markup texts, which Qt would have drawn unescaped
 }
 
 TEST_F(MainWindowTest, ABlankPhraseStartsNothing) {

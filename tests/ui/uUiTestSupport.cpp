@@ -7,7 +7,14 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <thread>
+
+void PrintTo(const QString& AText, std::ostream* AOut) {
+    // As GoogleTest prints a std::string: control characters escaped, and the text itself when
+    // it holds none.
+    *AOut << ::testing::PrintToString(AText.toStdString());
+}
 
 namespace ortelan::test {
 
@@ -36,6 +43,7 @@ void AppendBatch(TfrGrid& AGrid, const std::vector<TOffer>& AOffers) {
 
 std::vector<TShopPlugin> TestShops(const std::vector<std::u16string>& AHosts) {
     std::vector<TShopPlugin> shops;
+    shops.reserve(AHosts.size());
     for (const std::u16string& host : AHosts) {
         shops.push_back({ToUtf8(host), std::make_unique<TTestShopPlugin>(TTestShop{.Host = host})});
     }

@@ -7,10 +7,15 @@
 #include <QPoint>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+class QString;
 class QWidget;
+
+// Failed comparisons show QStrings as GoogleTest shows strings, not as lists of code units.
+void PrintTo(const QString& AText, std::ostream* AOut);
 
 namespace ortelan {
 class TfrGrid;

@@ -1,6 +1,9 @@
-// ortelan-cli fetch URL: one page through the page loader, printed as the plugins read it.
+// ortelan-cli fetch URL: one page through the page loader, printed as the plugins read it. Piped
+// or redirected, the lines are written exactly; on a terminal their control characters are
+// replaced, so the page cannot drive the terminal.
 
 #include "app/cli/uCliCommands.h"
+#include "app/cli/uCliTerminal.h"
 #include "engine/uPageLoader.h"
 #include "util/uText.h"
 
@@ -18,11 +21,12 @@ int RunFetch(TCommandArgs args, std::ostream& out, std::ostream& err) {
     try {
         loader.Execute(FromUtf8(args[0]), lines, false);
     } catch (const std::exception& error) {
-        err << "ortelan-cli fetch: " << error.what() << '\n';
+        err << "ortelan-cli fetch: " << TerminalText(std::string_view(error.what())) << '\n';
         return ExitFailed;
     }
+    const bool terminal = IsTerminal(out);
     for (const std::u16string& line : lines) {
-        out << ToUtf8(line) << '\n';
+        out << (terminal ? ToUtf8(TerminalText(line)) : ToUtf8(line)) << '\n';
     }
     return ExitOk;
 }

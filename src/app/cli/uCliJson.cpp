@@ -1,47 +1,63 @@
 #include "app/cli/uCliJson.h"
 
+#include "app/cli/uCliTerminal.h"
 #include "util/uText.h"
 
-#include <cstdio>
+#include <array>
 
 namespace ortelan::cli {
 
-std::string JsonString(std::string_view utf8) {
-    std::string out = "\"";
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += ch;
-            }
+namespace {
+
+struct TShortEscape {
+    char16_t Character;
+    std::u16string_view Escape;
+};
+
+constexpr std::array<TShortEscape, 5> ShortEscapes{{
+    {u'"', u"\\\""},
+    {u'\\', u"\\\\"},
+    {u'\n', u"\\n"},
+    {u'\r', u"\\r"},
+    {u'\t', u"\\t"},
+}};
+
+constexpr std::u16string_view HexDigits = u"0123456789abcdef";
+
+// Every control character other than the short escapes is written as \u00XX: JSON requires it
+// only below U+0020, but DEL and the C1 controls (U+009B starts an escape sequence on some
+// terminals) are no safer raw in output a person may read.
+void AppendEscaped(std::u16string& out, char16_t c) {
+    for (const TShortEscape& escape : ShortEscapes) {
+        if (escape.Character == c) {
+            out += escape.Escape;
+            return;
         }
     }
-    out += '"';
-    return out;
+    if (!IsControlCharacter(c)) {
+        out += c;
+        return;
+    }
+    out += u"\\u00";
+    out += HexDigits[(c >> 4) & 0xF];
+    out += HexDigits[c & 0xF];
 }
 
+} // namespace
+
 std::string JsonString(std::u16string_view text) {
-    return JsonString(ToUtf8(text));
+    std::u16string literal;
+    literal.reserve(text.size() + 2);
+    literal += u'"';
+    for (const char16_t c : text) {
+        AppendEscaped(literal, c);
+    }
+    literal += u'"';
+    return ToUtf8(literal);
+}
+
+std::string JsonString(std::string_view utf8) {
+    return JsonString(FromUtf8(utf8));
 }
 
 void TJsonObject::Key(std::string_view key) {

@@ -8,7 +8,9 @@
 
 namespace ortelan::cli {
 
-// Text as a JSON string literal, quotes included. Unpaired surrogates become U+FFFD.
+// Text as a JSON string literal, quotes included. Unpaired surrogates and invalid UTF-8 become
+// U+FFFD. No control character is written raw: besides \" \\ \n \r \t, every C0 control, DEL
+// and every C1 control is written as \u00XX (lower-case hex).
 std::string JsonString(std::u16string_view text);
 std::string JsonString(std::string_view utf8);
 

@@ -4,6 +4,7 @@
 
 #include "app/cli/uCliCommands.h"
 #include "app/cli/uCliItemJson.h"
+#include "app/cli/uCliTerminal.h"
 #include "core/uSearchControl.h"
 #include "plugins/uShopRegistry.h"
 #include "util/uText.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr int ExitInterrupted = 130;
 constexpr auto PumpInterval = std::chrono::milliseconds(50);
 
-// Prints JSON lines as offers arrive, or collects them for one aligned table at the end.
+// Prints JSON lines as offers arrive, or collects them for one aligned table at the end. The
+// table is for a person to read, so no text of a page reaches the terminal with its controls.
 class TResultPrinter : public TComponent, public IShopItemsView {
 public:
     TResultPrinter(std::ostream& out, bool json) : FOut(out), FJson(json) {}
@@ -65,7 +67,7 @@ private:
     void PrintRow(const std::vector<std::u16string>& row,
                   const std::vector<std::size_t>& widths) const {
         for (std::size_t c = 0; c < row.size(); ++c) {
-            FOut << ToUtf8(row[c]);
+            FOut << ToUtf8(TerminalText(row[c]));
             if (c + 1 < row.size()) {
                 FOut << std::string(widths[c] - row[c].size() + 2, ' ');
             }
@@ -87,7 +89,7 @@ public:
     explicit TStderrStatusBar(std::ostream& err) : FErr(err) {}
     int PanelCount() const override { return 1; }
     void SetPanelText(int, std::u16string_view AText) override {
-        FErr << ToUtf8(AText) << std::endl;
+        FErr << ToUtf8(TerminalText(AText)) << std::endl;
     }
 
 private:
@@ -214,8 +216,8 @@ int RunSearch(TCommandArgs args, std::ostream& out, std::ostream& err) {
     printer.PrintTable();
 
     for (const TShopFailure& failure : control.FailedShops()) {
-        err << "ortelan-cli: " << ToUtf8(failure.ResourceName) << ": " << failure.ErrorMessage
-            << '\n';
+        err << "ortelan-cli: " << ToUtf8(TerminalText(failure.ResourceName)) << ": "
+            << TerminalText(failure.ErrorMessage) << '\n';
     }
     if (interrupted) {
         return ExitInterrupted;
