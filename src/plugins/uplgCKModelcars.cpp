@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 
 #include <array>
 
@@ -179,7 +180,7 @@ void TCKModelcarsPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
         SetValue(row, colProducer, ReReadAs(title.Producer, cpUTF8));
         SetValue(row, colScale, title.Scale);
         SetValue(row, colArticle, FCurrentArticle);
-        SetValue(row, colURL, std::u16string(SiteAddress) + FCurrentURL);
+        SetValue(row, colURL, ResolveLink(SiteAddress, FCurrentURL));
         FContentPositions.Include(cpTitle);
         break;
     }

@@ -102,7 +102,7 @@ void TCarmodelNewPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attribute
     }
     if (IsTag(szTagName, u"a") && AttributeIs(Attributes, u"class", u"pageNavigationLink") &&
         HasAttribute(Attributes, u"href")) { // 1
-        AddPage(SiteLink(SiteAddress, AttributeValue(Attributes, u"href")));
+        AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
         FPageLinkAdded = true;
     } else if (FPageLinkAdded && IsTag(szTagName, u"/td")) { // 2
         FPageLinksParsed = true;

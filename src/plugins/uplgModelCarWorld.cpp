@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uText.h"
 
 #include <array>
@@ -220,7 +221,7 @@ void TMCWPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
         FContentPositions.Include(cpAvailability);
         break;
     case cpProductURL:
-        SetValue(row, colURL, ItemURL());
+        SetValue(row, colURL, ResolveLink(SiteAddress, ItemURL()));
         FContentPositions.Include(cpProductURL);
         break;
     case cpOldPrice:

@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -277,7 +278,7 @@ void TModelissimoPlugin::TakeArticle(std::u16string_view szText) {
     const int row = FCurrentRowIndex;
     const std::int64_t article = ParsePrice(szText, true).Raw() / TCurrency::Scale;
     SetValue(row, colArticle, Decimal(article));
-    SetValue(row, colURL, DetailURL(article));
+    SetValue(row, colURL, ResolveLink(SiteAddress, DetailURL(article)));
     FContentPositions.Include(cpURL);
     FContentPositions.Include(cpShopNumber);
 }
