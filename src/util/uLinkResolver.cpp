@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ortelan {
 
@@ -74,17 +75,44 @@ std::size_t NumericReference(std::u16string_view AText, std::size_t AAt, std::u1
     return at - AAt;
 }
 
-// The longest name of the entity table that AText starts with: "&notit" reads as "&not" and
-// then "it", the way a browser matches names.
+// The table's rows by name, so that looking a name up costs the same few steps on any page.
+struct TNameIndex {
+    std::vector<TEntityRow> Rows;
+    std::size_t LongestName = 0;
+};
+
+const TNameIndex& NameIndex() {
+    static const TNameIndex index = [] {
+        TNameIndex built;
+        for (const TEntityRow& row : EntityTable()) {
+            built.Rows.push_back(row);
+            built.LongestName = std::max(built.LongestName, row.Name.size());
+        }
+        std::sort(built.Rows.begin(), built.Rows.end(),
+                  [](const TEntityRow& a, const TEntityRow& b) { return a.Name < b.Name; });
+        return built;
+    }();
+    return index;
+}
+
+// The row of the longest name of the entity table that AText starts with, or none: "&notit"
+// reads as "&not" and then "it", the way a browser matches names. Names are letters and digits.
 const TEntityRow* LongestEntityName(std::u16string_view AText) {
-    const TEntityRow* longest = nullptr;
-    for (const TEntityRow& row : EntityTable()) {
-        if (AText.starts_with(row.Name) &&
-            (longest == nullptr || row.Name.size() > longest->Name.size())) {
-            longest = &row;
+    const TNameIndex& index = NameIndex();
+    std::size_t run = 0;
+    while (run < std::min(AText.size(), index.LongestName) && IsAsciiAlphanumeric(AText[run])) {
+        ++run;
+    }
+    for (std::size_t length = run; length > 0; --length) {
+        const std::u16string_view name = AText.substr(0, length);
+        const auto found = std::lower_bound(
+            index.Rows.begin(), index.Rows.end(), name,
+            [](const TEntityRow& row, std::u16string_view key) { return row.Name < key; });
+        if (found != index.Rows.end() && found->Name == name) {
+            return &*found;
         }
     }
-    return longest;
+    return nullptr;
 }
 
 // A named reference at AText[AAt]. Every name of the table may go without its ";", but in an
@@ -115,7 +143,9 @@ std::u16string DecodeReferences(std::u16string_view AText) {
     std::size_t at = 0;
     while (at < AText.size()) {
         if (AText[at] != u'&') {
-            out.push_back(AText[at++]);
+            const std::size_t next = std::min(AText.find(u'&', at), AText.size());
+            out.append(AText.substr(at, next - at));
+            at = next;
             continue;
         }
         const bool numeric = at + 1 < AText.size() && AText[at + 1] == u'#';
