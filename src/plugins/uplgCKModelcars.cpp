@@ -94,7 +94,7 @@ void TCKModelcarsPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attribute
     }
     if (FPageListPosition == ppWaitingData && IsTag(szTagName, u"a") &&
         HasAttribute(Attributes, u"href")) {
-        AddPage(AttributeValue(Attributes, u"href"));
+        AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
         FPageListPosition = ppNone;
     }
 }

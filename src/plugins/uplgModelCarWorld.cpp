@@ -117,7 +117,7 @@ void TMCWPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosi
     }
     if (FPageListPosition == ppWaitingData) { // 2
         if (HasAttribute(Attributes, u"href")) {
-            AddPage(AttributeValue(Attributes, u"href"));
+            AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
             FPageListPosition = ppNone;
         }
     } else if (HasAttribute(Attributes, u"name")) { // 3

@@ -180,7 +180,7 @@ void TModelissimoPlugin::DoPageListText(TTextArg szText, TPosition, TPosition) {
     } else if (FPageListPosition == ppLink) {
         const std::int32_t number = ReadInteger(Trimmed(szText)).value_or(0);
         if (number > 1) {
-            AddPage(FPageLink);
+            AddLinkedPage(SiteAddress, FPageLink);
         }
         FPageListPosition = number != 0 ? ppWaitingData : ppNone;
     }

@@ -120,7 +120,7 @@ void TSattlerPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, T
             return;
         }
         if (HasAttribute(Attributes, u"href")) {
-            AddPage(RewritePageLink(AttributeValue(Attributes, u"href")));
+            AddLinkedPage(SiteAddress, RewritePageLink(AttributeValue(Attributes, u"href")));
             FPageLinkAdded = true;
         }
         return;

@@ -42,8 +42,9 @@ template <typename TShop> std::unique_ptr<TPlugin> Make() {
 const TShopPages Shops[] = {
     {"CKModelcars", TCKModelcarsPlugin::SiteAddress, Make<TCKModelcarsPlugin>,
      u"<div class=div_liste><div class=div_liste_punkt><a href=\"{href}\">x</a><h2>T</h2></div>",
-     u""},
-    {"CarmodelItNew", TCarmodelNewPlugin::SiteAddress, Make<TCarmodelNewPlugin>, u"",
+     u"<div class=div_seitenzahlen_seite><a href=\"{href}\">2</a>"},
+    {"CarmodelItNew", TCarmodelNewPlugin::SiteAddress, Make<TCarmodelNewPlugin>,
+     u"<div class=product><a href=\"{href}\">x</a></div>",
      u"<td><a class=pageNavigationLink href=\"{href}\">2</a></td>"},
     {"Foxtoys", TFoxtoysPlugin::SiteAddress, Make<TFoxtoysPlugin>,
      u"<form name=Form1><h2><a href=\"{href}\">T</a></h2>",
@@ -52,12 +53,21 @@ const TShopPages Shops[] = {
      u"<table class=productListing><tr><td class=productListing-data>"
      u"<a class=image-preview href=\"{href}\"><img src=i.jpg></a></td></tr></table>",
      u"<a class=list_page href=\"{href}\">2</a>"},
+    {"ModelCarWorld", TMCWPlugin::SiteAddress, Make<TMCWPlugin>, u"",
+     u"<table class=searchmenubox><a href=\"{href}\">2</a>"},
     {"ModelCarsHeritage", TMCHeritagePlugin::SiteAddress, Make<TMCHeritagePlugin>, u"",
      u"<br><a href=p1>1</a><a href=\"{href}\">2</a><table>"},
+    {"Modelissimo", TModelissimoPlugin::SiteAddress, Make<TModelissimoPlugin>, u"",
+     u"<span class=h4>Weitere Modelle finden</span><a href=\"{href}\">2</a>"},
+    {"Ritmonexx", TRitmonexxPlugin::SiteAddress, Make<TRitmonexxPlugin>,
+     u"<table class=productListing><tr><td><table><tr><td><a href=p1><img src=i.jpg></a>"
+     u"<a href=\"{href}\">Model</a></td></tr></table></td></tr></table>",
+     u"<td><a class=pageResults title=\"Страница 2\" "
+     u"href=\"{href}\">2</a></td>"},
     {"SattlerCollecting", TSattlerPlugin::SiteAddress, Make<TSattlerPlugin>,
      u"<table><tr><td><font class=maintext_bold>T</font><a href=\"{href}\">x</a></td></tr>"
      u"</table>",
-     u""},
+     u"<a class=maintext_u href=first>1</a><a class=maintext_u href=\"{href}\">2</a>"},
     {"Tacot", TTacotPlugin::SiteAddress, Make<TTacotPlugin>,
      u"<table><tbody><tr><td class=marque><a class=lien-article href=\"{href}\">A</a></td>"
      u"<td class=designation>C</td></tr></tbody></table>",
