@@ -1,5 +1,7 @@
 #include "plugins/uEngineDiecast.h"
 
+#include "util/uLinkResolver.h"
+
 #include <array>
 
 namespace ortelan {
@@ -91,6 +93,13 @@ void TDiecastProducerTranslator::LoadTranslations() {
 
 TTranslatorClass TDiecastPlugin::GetTranslatorClass(int AIndex) const {
     return IsProducerColumn(AIndex) ? &TTranslator::Create<TDiecastProducerTranslator> : nullptr;
+}
+
+void TDiecastPlugin::AddLinkedPage(std::u16string_view ASiteAddress, std::u16string_view AHref) {
+    const std::u16string page = ResolveLink(ASiteAddress, AHref);
+    if (!page.empty()) {
+        AddPage(page);
+    }
 }
 
 } // namespace ortelan

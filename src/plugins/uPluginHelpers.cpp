@@ -92,44 +92,6 @@ bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName
     return !value.empty() && SameTextAscii(Trim(value), AValue);
 }
 
-namespace {
-
-// The href names its own scheme ("http:", "https:", "mailto:", ...): letters first, then
-// letters, digits, "+", "-" or "." up to a ":".
-bool HasScheme(std::u16string_view AHref) {
-    const auto isLetter = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    };
-    if (AHref.empty() || !isLetter(AHref.front())) {
-        return false;
-    }
-    for (const char16_t c : AHref.substr(1)) {
-        if (c == u':') {
-            return true;
-        }
-        if (!isLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.') {
-            return false;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref) {
-    if (HasScheme(AHref)) {
-        return std::u16string(AHref);
-    }
-    if (AHref.starts_with(u"//")) {
-        const std::size_t colon = ASiteAddress.find(u':');
-        return std::u16string(ASiteAddress.substr(0, colon + 1)) + std::u16string(AHref);
-    }
-    if (AHref.starts_with(u'/')) {
-        return std::u16string(ASiteAddress) + std::u16string(AHref);
-    }
-    return std::u16string(ASiteAddress) + u"/" + std::u16string(AHref);
-}
-
 std::u16string SpacesToPlus(std::u16string_view AText) {
     return Replaced(AText, u' ', u'+');
 }

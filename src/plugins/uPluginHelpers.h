@@ -83,12 +83,6 @@ std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
 bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
                         std::u16string_view AValue);
 
-// A link from one of the shop's pages made loadable: an address with a scheme of its own stays
-// as it is; one relative to the site ("/path", "path", "?query", "//host/path")
-// is resolved against ASiteAddress (scheme and host, no trailing slash), taking the site's
-// root as the base, where the shops' result pages live.
-std::u16string SiteLink(std::u16string_view ASiteAddress, std::u16string_view AHref);
-
 // Every " " becomes "+": how the shops want the words of a phrase joined in their addresses.
 std::u16string SpacesToPlus(std::u16string_view AText);
 

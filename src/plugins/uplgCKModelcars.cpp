@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 
 #include <array>
 
@@ -93,7 +94,7 @@ void TCKModelcarsPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attribute
     }
     if (FPageListPosition == ppWaitingData && IsTag(szTagName, u"a") &&
         HasAttribute(Attributes, u"href")) {
-        AddPage(AttributeValue(Attributes, u"href"));
+        AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
         FPageListPosition = ppNone;
     }
 }
@@ -179,7 +180,7 @@ void TCKModelcarsPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
         SetValue(row, colProducer, ReReadAs(title.Producer, cpUTF8));
         SetValue(row, colScale, title.Scale);
         SetValue(row, colArticle, FCurrentArticle);
-        SetValue(row, colURL, std::u16string(SiteAddress) + FCurrentURL);
+        SetValue(row, colURL, ResolveLink(SiteAddress, FCurrentURL));
         FContentPositions.Include(cpTitle);
         break;
     }

@@ -1,6 +1,7 @@
 #include "plugins/uplgCarmodelItNew.h"
 
 #include "plugins/uPluginHelpers.h"
+#include "util/uLinkResolver.h"
 
 #include <array>
 #include <optional>
@@ -102,7 +103,7 @@ void TCarmodelNewPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attribute
     }
     if (IsTag(szTagName, u"a") && AttributeIs(Attributes, u"class", u"pageNavigationLink") &&
         HasAttribute(Attributes, u"href")) { // 1
-        AddPage(SiteLink(SiteAddress, AttributeValue(Attributes, u"href")));
+        AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
         FPageLinkAdded = true;
     } else if (FPageLinkAdded && IsTag(szTagName, u"/td")) { // 2
         FPageLinksParsed = true;
@@ -145,7 +146,8 @@ void TCarmodelNewPlugin::TakeValueTag(std::u16string_view szTagName, TAttributes
     // The first rule that applies acts.
     if (FContentPositions.Empty() && IsTag(szTagName, u"a")) { // a
         if (HasAttribute(Attributes, u"href")) {
-            SetValue(FCurrentRowIndex, colURL, Trimmed(AttributeValue(Attributes, u"href")));
+            SetValue(FCurrentRowIndex, colURL,
+                     ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
             FContentPositions.Include(cpURL);
         }
     } else if (FContentPositions.Has(cpURL) && IsTag(szTagName, u"span")) { // b

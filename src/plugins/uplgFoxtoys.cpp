@@ -1,6 +1,7 @@
 #include "plugins/uplgFoxtoys.h"
 
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uTextUtils.h"
 
 #include <array>
@@ -87,9 +88,9 @@ void TFoxtoysPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, T
         }
     } else if (FPageLinkAllowAppend && IsTag(szTagName, u"a")) {
         if (AttributeIs(Attributes, u"class", u"pageSel") && HasAttribute(Attributes, u"href")) {
-            // The links are written with their "&" as a character reference.
-            AddPage(std::u16string(SiteAddress) +
-                    ReplaceAll(AttributeValue(Attributes, u"href"), u"&amp;", u"&"));
+            // The links are written with their "&" as a character reference, which the resolver
+            // decodes.
+            AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
         }
     } else if (FPageLinkAllowAppend && IsTag(szTagName, u"/div")) {
         FPageLinksParsed = true;
@@ -125,10 +126,7 @@ void TFoxtoysPlugin::CloseDescription() {
 }
 
 void TFoxtoysPlugin::TakeOfferLink(TAttributes Attributes) {
-    const std::u16string url =
-        HasAttribute(Attributes, u"href")
-            ? std::u16string(SiteAddress) + std::u16string(AttributeValue(Attributes, u"href"))
-            : std::u16string();
+    const std::u16string url = ResolveLink(SiteAddress, AttributeValue(Attributes, u"href"));
     FContentPositions.Include(cpURL);
     SetValue(FCurrentRowIndex, colURL, url);
     FContentPosition = cpTitle;

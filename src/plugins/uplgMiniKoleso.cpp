@@ -1,6 +1,7 @@
 #include "plugins/uplgMiniKoleso.h"
 
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uTextUtils.h"
 
 #include <array>
@@ -88,7 +89,7 @@ void TMiniKolesoPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes
     }
     if (IsTag(szTagName, u"a") && AttributeIs(Attributes, u"class", u"list_page") &&
         HasAttribute(Attributes, u"href")) {
-        AddPage(std::u16string(SiteAddress) + std::u16string(AttributeValue(Attributes, u"href")));
+        AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
     } else if (IsTag(szTagName, u"table") && AttributeIs(Attributes, u"class", u"productListing")) {
         FPageLinksParsed = true;
     }
@@ -144,9 +145,7 @@ void TMiniKolesoPlugin::OfferTag(TTextArg szTagName, TAttributes Attributes) {
     if (!FContentPositions.Has(cpURL) && IsTag(szTagName, u"a")) { // c
         if (AttributeIs(Attributes, u"class", u"image-preview") &&
             HasAttribute(Attributes, u"href")) {
-            SetValue(row, colURL,
-                     std::u16string(SiteAddress) +
-                         std::u16string(AttributeValue(Attributes, u"href")));
+            SetValue(row, colURL, ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
             FContentPositions.Include(cpURL);
         }
     } else if (Holds(cpURL, cpThumbnail) && IsTag(szTagName, u"img")) { // d

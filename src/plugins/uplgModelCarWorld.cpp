@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uText.h"
 
 #include <array>
@@ -116,7 +117,7 @@ void TMCWPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosi
     }
     if (FPageListPosition == ppWaitingData) { // 2
         if (HasAttribute(Attributes, u"href")) {
-            AddPage(AttributeValue(Attributes, u"href"));
+            AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
             FPageListPosition = ppNone;
         }
     } else if (HasAttribute(Attributes, u"name")) { // 3
@@ -220,7 +221,7 @@ void TMCWPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
         FContentPositions.Include(cpAvailability);
         break;
     case cpProductURL:
-        SetValue(row, colURL, ItemURL());
+        SetValue(row, colURL, ResolveLink(SiteAddress, ItemURL()));
         FContentPositions.Include(cpProductURL);
         break;
     case cpOldPrice:

@@ -1,6 +1,7 @@
 #include "plugins/uplgModelCarsHeritage.h"
 
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uTextUtils.h"
 
 #include <array>
@@ -65,8 +66,13 @@ void TMCHeritagePlugin::DoPageListBeforeParse(const void*) {
 
 // The shop's pager links carry the phrase in "Context" as the server decoded it; it is encoded
 // again before the page is requested. As the last parameter it goes through PrepareSearchText
-// whole, which wraps it in wildcards once more.
+// whole, which wraps it in wildcards once more. The link always follows a "/" of the plugin's
+// own, so one that starts with "/" gives "//" after the host, as this pager has always been
+// read; a link that names no page at all ("javascript:...") gives none.
 std::u16string TMCHeritagePlugin::PageAddress(std::u16string_view AHref) const {
+    if (ResolveLink(SiteAddress, AHref).empty()) {
+        return {};
+    }
     std::u16string address = std::u16string(SiteAddress) + u"/";
     const std::size_t contextAt = AHref.find(ContextParameter);
     if (contextAt == std::u16string_view::npos) {
@@ -93,7 +99,7 @@ void TMCHeritagePlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes
         if (!FPageLinkSkipped) {
             FPageLinkSkipped = true;
         } else if (HasAttribute(Attributes, u"href")) {
-            AddPage(PageAddress(AttributeValue(Attributes, u"href")));
+            AddLinkedPage(SiteAddress, PageAddress(AttributeValue(Attributes, u"href")));
         }
     } else if (IsTag(szTagName, u"table")) {
         FPageLinksParsed = true;

@@ -48,7 +48,8 @@ private:
     };
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
-    // The address of a further result page from the "href" of a pager link.
+    // The address of a further result page from the "href" of a pager link; empty for a link
+    // that names no page.
     std::u16string PageAddress(std::u16string_view AHref) const;
     void TakeOfferTag(TTextArg szTagName, TAttributes Attributes);
 

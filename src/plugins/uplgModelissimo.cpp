@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uText.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ void TModelissimoPlugin::DoPageListText(TTextArg szText, TPosition, TPosition) {
     } else if (FPageListPosition == ppLink) {
         const std::int32_t number = ReadInteger(Trimmed(szText)).value_or(0);
         if (number > 1) {
-            AddPage(FPageLink);
+            AddLinkedPage(SiteAddress, FPageLink);
         }
         FPageListPosition = number != 0 ? ppWaitingData : ppNone;
     }
@@ -277,7 +278,7 @@ void TModelissimoPlugin::TakeArticle(std::u16string_view szText) {
     const int row = FCurrentRowIndex;
     const std::int64_t article = ParsePrice(szText, true).Raw() / TCurrency::Scale;
     SetValue(row, colArticle, Decimal(article));
-    SetValue(row, colURL, DetailURL(article));
+    SetValue(row, colURL, ResolveLink(SiteAddress, DetailURL(article)));
     FContentPositions.Include(cpURL);
     FContentPositions.Include(cpShopNumber);
 }

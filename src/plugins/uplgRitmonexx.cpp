@@ -1,6 +1,7 @@
 #include "plugins/uplgRitmonexx.h"
 
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 
 #include <array>
 
@@ -64,7 +65,7 @@ void TRitmonexxPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes,
         if (AttributeIs(Attributes, u"class", u"pageResults") &&
             Contains(AttributeValue(Attributes, u"title"), PageLinkTitle) &&
             HasAttribute(Attributes, u"href")) {
-            AddPage(AttributeValue(Attributes, u"href"));
+            AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
             FPageLinkAdded = true;
         }
         return;
@@ -132,7 +133,8 @@ void TRitmonexxPlugin::ListingTag(TTextArg szTagName, TAttributes Attributes) {
 void TRitmonexxPlugin::OfferLink(TAttributes Attributes) {
     if (!FContentPositions.Has(cpURL)) {
         if (HasAttribute(Attributes, u"href")) {
-            SetValue(FCurrentRowIndex, colURL, AttributeValue(Attributes, u"href"));
+            SetValue(FCurrentRowIndex, colURL,
+                     ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
             FContentPositions.Include(cpURL);
             FContentPosition = cpTitle;
         }

@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uTextUtils.h"
 
 #include <array>
@@ -119,7 +120,7 @@ void TSattlerPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, T
             return;
         }
         if (HasAttribute(Attributes, u"href")) {
-            AddPage(RewritePageLink(AttributeValue(Attributes, u"href")));
+            AddLinkedPage(SiteAddress, RewritePageLink(AttributeValue(Attributes, u"href")));
             FPageLinkAdded = true;
         }
         return;
@@ -160,10 +161,11 @@ void TSattlerPlugin::TakeItemLink(TAttributes Attributes) {
         return;
     }
     const std::u16string_view href = AttributeValue(Attributes, u"href");
-    SetValue(FCurrentRowIndex, colURL,
-             std::u16string(SiteAddress) + u"/shop/show/show.php?category=" +
-                 std::u16string(LinkParameter(href, u"category=")) + u"&productid=" +
-                 std::u16string(LinkParameter(href, u"productid=")) + u"&p=1");
+    const std::u16string address = std::u16string(SiteAddress) + u"/shop/show/show.php?category=" +
+                                   std::u16string(LinkParameter(href, u"category=")) +
+                                   u"&productid=" +
+                                   std::u16string(LinkParameter(href, u"productid=")) + u"&p=1";
+    SetValue(FCurrentRowIndex, colURL, ResolveLink(SiteAddress, address));
     FContentPosition = cpURL;
     FContentPositions.Include(cpURL);
 }

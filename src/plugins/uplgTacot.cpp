@@ -2,6 +2,7 @@
 
 #include "plugins/uPluginHelpers.h"
 #include "util/uCodePage.h"
+#include "util/uLinkResolver.h"
 #include "util/uText.h"
 
 #include <array>
@@ -73,7 +74,7 @@ void TTacotPlugin::TakePageOption(TAttributes Attributes) {
     }
     const int page = IntegerOr(AttributeValue(Attributes, u"value"), -1);
     if (page >= 0) {
-        AddPage(ListingAddress(page));
+        AddLinkedPage(SiteAddress, ListingAddress(page));
     }
 }
 
@@ -133,10 +134,12 @@ void TTacotPlugin::TakeOfferLink(TAttributes Attributes) {
         return;
     }
     std::u16string_view link = AttributeValue(Attributes, u"href");
+    // The shop writes them relative to its listing folder ("../fiche.php?id=1"): without their
+    // leading full stops they are read from the site's root.
     while (!link.empty() && link.front() == u'.') {
         link.remove_prefix(1);
     }
-    FCurrentURL = std::u16string(SiteAddress) + std::u16string(link);
+    FCurrentURL = ResolveLink(SiteAddress, link);
 }
 
 void TTacotPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition, TPosition) {

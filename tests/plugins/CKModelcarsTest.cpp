@@ -149,7 +149,7 @@ TEST(CKModelcars, WaitingForAPageLinkCarriesOverToTheNextPageListPass) {
                   .Count(),
               0);
     EXPECT_EQ(ParsePageList(plugin, TStringList{u"<a href='/y z'>y</a><a href=/w>w</a>"}),
-              TStringList{u"/y%20z"});
+              TStringList{Site + u"/y%20z"});
 }
 
 } // namespace

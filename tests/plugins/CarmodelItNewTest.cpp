@@ -117,8 +117,8 @@ TEST(CarmodelItNew, ValuesOfTheBlock) {
     EXPECT_EQ(items[0].ProducerName, u"Minichamps");
     EXPECT_EQ(items[0].ShopNumber, u"436");
     EXPECT_EQ(items[0].Price, TCurrency::FromRaw(12345000));
-    EXPECT_EQ(items[0].Discount, TCurrency{}); // an old price without a number gives none
-    EXPECT_EQ(items[0].URL, u"/p1.html");      // stored as written
+    EXPECT_EQ(items[0].Discount, TCurrency{});   // an old price without a number gives none
+    EXPECT_EQ(items[0].URL, Site + u"/p1.html"); // taken from the site's root
     EXPECT_TRUE(items[0].IsAvailable);
 }
 
@@ -152,7 +152,7 @@ TEST(CarmodelItNew, ProductBlocksAndRows) {
                           "<a href=' /a.html '>a</a><span class=scale>1/18</span></div>");
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].Scale, u"1:18");
-    EXPECT_EQ(items[0].URL, u"/a.html");
+    EXPECT_EQ(items[0].URL, Site + u"/a.html");
 
     // Nested divs do not end a block; the div that closes it does, and the next block takes the
     // next row. Values outside any block are not read.

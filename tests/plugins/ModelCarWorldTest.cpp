@@ -249,11 +249,12 @@ TEST(ModelCarWorld, PageNavigation) {
                                                  "<a>no href</a><a href='p 2'>2</a>"
                                                  "<a href=p3>3</a><a name=1>"
                                                  "<table class=searchmenubox><a href=p4>")),
-              TStringList{u"p%202"});
+              TStringList{Site + u"/p%202"});
     // A table left waiting carries over to the next page-list pass.
     EXPECT_EQ(ParsePageList(plugin, BytesToLines("<table class=searchmenubox><a name=1>")).Count(),
               0);
-    EXPECT_EQ(ParsePageList(plugin, BytesToLines("<a href=p5><a href=p6>")), TStringList{u"p5"});
+    EXPECT_EQ(ParsePageList(plugin, BytesToLines("<a href=p5><a href=p6>")),
+              TStringList{Site + u"/p5"});
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 namespace ortelan::test {
 namespace {
 
-const std::u16string Script = u"https://ssl.kundenserver.de/modelissimo.de/Mitte.php4";
+// The host's root: a relative link is taken from there, not from the shop's folder.
+const std::u16string Root = u"https://ssl.kundenserver.de";
+const std::u16string Script = Root + u"/modelissimo.de/Mitte.php4";
 const std::u16string Detail = Script + u"?SeiteAnzeigen=1&a=1&Ident=8249061737&Detail=";
 
 TEST(Modelissimo, ShopDescription) {
@@ -180,14 +182,15 @@ TEST(Modelissimo, PageLinks) {
         TStringList Pages;
     };
     const Case cases[] = {
-        {heading + u"<a href=p1>1</a> <a href=p2>2</a> | <a href=p3>3</a>", {u"p2", u"p3"}},
-        {heading + u"<a href=p2>2</a><a href=w>weiter</a><a href=p3>3</a>", {u"p2"}},
-        {heading + u"<a href=p2>2</a><a name=1></a><a href=p3>3</a>", {u"p2"}},
-        {heading + u"<a href=p2>-4</a><a href=p3>3</a>", {u"p3"}},
-        {heading + u"<a>2</a><a href=p3>3</a>", {u"p3"}},
-        {u"<span class=h4>Weitere Modelle finden:</span><a href=p2>2</a>", {u"p2"}},
+        {heading + u"<a href=p1>1</a> <a href=p2>2</a> | <a href=p3>3</a>",
+         {Root + u"/p2", Root + u"/p3"}},
+        {heading + u"<a href=p2>2</a><a href=w>weiter</a><a href=p3>3</a>", {Root + u"/p2"}},
+        {heading + u"<a href=p2>2</a><a name=1></a><a href=p3>3</a>", {Root + u"/p2"}},
+        {heading + u"<a href=p2>-4</a><a href=p3>3</a>", {Root + u"/p3"}},
+        {heading + u"<a>2</a><a href=p3>3</a>", {Root + u"/p3"}},
+        {u"<span class=h4>Weitere Modelle finden:</span><a href=p2>2</a>", {Root + u"/p2"}},
         {u"<span class=h4> Weitere Modelle finden</span><a href=p2>2</a>", {}},
-        {u"<span class=h4></span>Weitere Modelle finden<a href=p2>2</a>", {u"p2"}},
+        {u"<span class=h4></span>Weitere Modelle finden<a href=p2>2</a>", {Root + u"/p2"}},
         {u"<span class=h5>Weitere Modelle finden</span><a href=p2>2</a>", {}},
         {u"<a href=p2>2</a>", {}},
     };
@@ -202,7 +205,7 @@ TEST(Modelissimo, WaitingForPageLinksCarriesOverToTheNextPageListPass) {
     EXPECT_EQ(
         ParsePageList(plugin, TStringList{u"<span class=h4>Weitere Modelle finden</span>"}).Count(),
         0);
-    EXPECT_EQ(ParsePageList(plugin, TStringList{u"<a href=p2>2</a>"}), TStringList{u"p2"});
+    EXPECT_EQ(ParsePageList(plugin, TStringList{u"<a href=p2>2</a>"}), TStringList{Root + u"/p2"});
 }
 
 } // namespace

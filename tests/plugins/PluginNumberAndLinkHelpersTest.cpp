@@ -1,4 +1,4 @@
-// The shared recogniser helpers that read numbers, trimmed attribute values and links.
+// The shared recogniser helpers that read numbers and trimmed attribute values.
 
 #include "plugins/uPluginHelpers.h"
 
@@ -39,24 +39,6 @@ TEST(PluginHelpers, TrimmedAttributeIs) {
     EXPECT_FALSE(TrimmedAttributeIs(attributes, u"class", u" Product "));
     EXPECT_FALSE(TrimmedAttributeIs(attributes, u"style", u""));
     EXPECT_TRUE(TrimmedAttributeIs(TStringList{u"class=product\r\n"}, u"class", u"product"));
-}
-
-TEST(PluginHelpers, SiteLink) {
-    const std::u16string_view site = u"http://www.example.it";
-    const std::pair<std::u16string_view, std::u16string_view> cases[] = {
-        {u"http://www.example.it/?page=2", u"http://www.example.it/?page=2"},
-        {u"HTTPS://other.example/x", u"HTTPS://other.example/x"},
-        {u"/?keyword=a+b&page=2", u"http://www.example.it/?keyword=a+b&page=2"},
-        {u"?keyword=a&page=2", u"http://www.example.it/?keyword=a&page=2"},
-        {u"index.php?page=2", u"http://www.example.it/index.php?page=2"},
-        {u"//cdn.example.it/p2", u"http://cdn.example.it/p2"},
-        {u"mailto:shop@example.it", u"mailto:shop@example.it"},
-        {u"a/b:c", u"http://www.example.it/a/b:c"}, // a colon after a slash names no scheme
-        {u"", u"http://www.example.it/"},
-    };
-    for (const auto& [href, link] : cases) {
-        EXPECT_EQ(SiteLink(site, href), link) << std::string(href.begin(), href.end());
-    }
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST(Ritmonexx, LabelsChooseTheLinks) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].ShopNumber, u"K-1");
     EXPECT_EQ(items[0].ProducerName, u"Auto Art");
-    EXPECT_EQ(items[0].URL, u"/p1");
+    EXPECT_EQ(items[0].URL, Site + u"/p1");
 }
 
 TEST(Ritmonexx, OffersEndWithTheirTable) {
@@ -159,7 +159,7 @@ TEST(Ritmonexx, OffersEndWithTheirTable) {
     EXPECT_EQ(items[0].Name, u"Model 1");
     EXPECT_EQ(items[0].Scale, u"1:43");
     EXPECT_EQ(items[1].Name, u"Model 2");
-    EXPECT_EQ(items[1].URL, u"/p2");
+    EXPECT_EQ(items[1].URL, Site + u"/p2");
 
     // Nested tables keep the listing open; only its own closing tag ends reading.
     items =
@@ -177,7 +177,7 @@ TEST(Ritmonexx, TheFirstLinkWithAnAddressIsTheTitle) {
     const auto items = Listing(u"<table><tr><td><a href=/p5><img src=i.jpg></a><a name=t>Model 5"
                                u"</a><br>Производитель: <a href=/m>Ixo</a></td></tr></table>");
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].URL, u"/m");
+    EXPECT_EQ(items[0].URL, Site + u"/m");
     EXPECT_EQ(items[0].Name, u"Ixo");
     EXPECT_EQ(items[0].ProducerName, u"");
 }
@@ -193,10 +193,10 @@ TEST(Ritmonexx, PageLinksOfTheFirstPagerCell) {
                                       u"</a><a href=/p%202 class=pageResults title=Страница>2</a>"
                                       u"</td><td><a href=/p3 class=pageResults title=Страница>3"
                                       u"</a></td>"}),
-              TStringList{u"/p%202"});
+              TStringList{Site + u"/p%202"});
     // The next page starts collecting afresh.
     EXPECT_EQ(ParsePageList(plugin, TStringList{u"<a href=/q class=pageResults title=Страница>"}),
-              TStringList{u"/q"});
+              TStringList{Site + u"/q"});
 }
 
 } // namespace

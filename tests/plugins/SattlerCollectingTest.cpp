@@ -116,11 +116,11 @@ TEST(SattlerCollecting, PageLinks) {
     const Case cases[] = {
         {first + u"<a class=maintext_u href='p 2'>2</a><a class=MAINTEXT_U href=p3>3</a>"
                  u"<a class=maintext_u href=p3>3</a></table><a class=maintext_u href=p4>4</a>",
-         {u"p%202", u"p3"}},
+         {Site + u"/p%202", Site + u"/p3"}},
         // Without a page added yet, a table end goes by.
         {first + u"</table><a class=maintext_u>x</a><a href=p1>1</a>"
                  u"<a class=maintext_u href=p2>2</a></td></table><a class=maintext_u href=p4>",
-         {u"p2"}},
+         {Site + u"/p2"}},
         {u"<a class=maintext_u href=p2>2</a></table>", {}},
         {u"<a class=maintext href=first><a class=maintext href=p2>", {}},
     };
