@@ -3,7 +3,8 @@
 // page parsers: the page-list pass, then the content pass. The same plugin then reads the page
 // once more through the same content parser, as the search reads each further page: a
 // recogniser keeps its state from one page to the next, and what is left of the first page must
-// not change how it reads the second.
+// not change how it reads the second. Last, the plugin reads the page once more as the first
+// page of a new search, which must read it exactly as the first time.
 //
 // Each input gets new plugins and parsers. In the program one plugin per shop serves every
 // search; reusing them here would make an input's outcome depend on every input before it, and
@@ -19,6 +20,7 @@
 #include "util/uText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,10 +47,20 @@ constexpr TThrowingPass OnThrowingPass = TThrowingPass::Finding;
 // still build a link without the shared resolver.
 constexpr bool RequireWebLinks = true;
 
-// Every recogniser starts its content state afresh on each page, so reading a page after the
-// same page must give the same offers as reading it first. Switch it off to fuzz past a
-// recogniser that still carries something over.
+// A recogniser starts its content state afresh on each page, so reading a page after the same
+// page must give the same offers as reading it first; and a new search (its page-list pass
+// first) starts afresh for every recogniser. Switch it off to fuzz past a recogniser that still
+// carries something over.
 constexpr bool RequireRepeatableContentPass = true;
+
+// Recognisers whose shop may leave an offer open at the end of a page for the next page of the
+// same search to finish: for them only a new search must start afresh.
+constexpr std::array<std::string_view, 1> ShopsCarryingOffersAcrossPages{"MiniKoleso"};
+
+bool CarriesOffersAcrossPages(std::string_view shop) {
+    return std::find(ShopsCarryingOffersAcrossPages.begin(), ShopsCarryingOffersAcrossPages.end(),
+                     shop) != ShopsCarryingOffersAcrossPages.end();
+}
 
 // A recogniser adds at most one further page, and starts at most one offer, for each tag it
 // reads, and each tag begins with "<"; the one beyond is an offer filled before any tag started
@@ -138,6 +150,7 @@ class TShopCheck {
 public:
     TShopCheck(std::string shop, TPageLimits limits) : FShop(std::move(shop)), FLimits(limits) {}
 
+    const std::string& Shop() const { return FShop; }
     const std::vector<std::string>& Failures() const { return FFailures; }
 
     // Each check reports the first entry of a pass that breaks it, not every one.
@@ -174,13 +187,14 @@ public:
         }
     }
 
-    // The offers of the second content pass against those of the first.
-    void Repeated(const std::vector<TShopItem>& first, const TShopItems& second) {
+    // The offers of a later content pass against those of the first; what names the later pass.
+    void Repeated(const std::vector<TShopItem>& first, const TShopItems& second,
+                  std::string_view pass = "second content pass") {
         if (!RequireRepeatableContentPass) {
             return;
         }
         if (static_cast<int>(first.size()) != second.Count()) {
-            Fail("second content pass gave " + std::to_string(second.Count()) +
+            Fail(std::string(pass) + " gave " + std::to_string(second.Count()) +
                  " offers, the first " + std::to_string(first.size()));
             return;
         }
@@ -188,7 +202,7 @@ public:
             const std::string difference =
                 DifferenceOf(first[static_cast<std::size_t>(i)], second.Items(i));
             if (!difference.empty()) {
-                Fail("second content pass read offer " + std::to_string(i) +
+                Fail(std::string(pass) + " read offer " + std::to_string(i) +
                      " otherwise: " + difference);
                 return;
             }
@@ -270,7 +284,15 @@ void ReadPage(TPlugin& plugin, const TStringList& lines, TShopCheck& check) {
         return;
     }
     check.Content("second content pass", content.Items());
-    check.Repeated(first, content.Items());
+    if (!CarriesOffersAcrossPages(check.Shop())) {
+        check.Repeated(first, content.Items());
+    }
+    // The same page as the first page of a new search through the same plugin.
+    if (!Guarded(check, "new search's page-list pass", [&] { pageList.Execute(plugin, lines); }) ||
+        !Guarded(check, "new search's content pass", [&] { content.Execute(plugin, lines); })) {
+        return;
+    }
+    check.Repeated(first, content.Items(), "new search's content pass");
 }
 
 } // namespace

@@ -78,8 +78,13 @@ std::u16string TMiniKolesoPlugin::PrepareSearchText(std::u16string_view AText) c
 
 // Page list: the "list_page" links before the offer table.
 
+// The page-list pass reads only a search's first page: an offer left open by the last page of
+// an earlier search ends here, so its title cannot run into the first offer of this one.
 void TMiniKolesoPlugin::DoPageListBeforeParse(const void*) {
     FPageLinksParsed = false;
+    FReadingData = false;
+    FWaitingShopNumber = false;
+    FTitle.clear();
 }
 
 void TMiniKolesoPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition,

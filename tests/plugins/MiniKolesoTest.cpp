@@ -169,6 +169,20 @@ TEST(MiniKoleso, AnOfferLeftOpenGoesOnOnTheNextPage) {
     EXPECT_TRUE(items[0].IsAvailable);
 }
 
+// An offer left open at the end of one search's last page is gone when the next search
+// begins: its title must not run into the first offer of an unrelated search.
+TEST(MiniKoleso, ANewSearchStartsWithNoOfferLeftOpen) {
+    const std::u16string nextPage =
+        Cell(u"", u"Масштаб: 1:43<br>Gulf", u"Код: 7", u"<span class=cost>700</span>");
+    TMiniKolesoPlugin plugin;
+    EXPECT_EQ(Offers(plugin, Cell(u"Porsche 917K", u"Масштаб: 1:43", u"Код: 6", u"")).size(), 1u);
+    ParsePageList(plugin, TStringList{nextPage});
+    const auto items = Offers(plugin, nextPage);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Name, u" Gulf");
+    EXPECT_EQ(items[0].ShopNumber, u"7");
+}
+
 TEST(MiniKoleso, PageLinksBeforeTheOfferTable) {
     TMiniKolesoPlugin plugin;
     EXPECT_EQ(ParsePageList(plugin, TStringList{u"<a class=list_page href='/s?p=2 x'>2</a>"
