@@ -200,6 +200,13 @@ bool IsWebScheme(std::u16string_view AScheme) {
     return false;
 }
 
+// What follows "http:" or "https:" starts with "//" and a host: "https:/", "http:page" or
+// "http:///x" name no address the loader could fetch or the window open.
+bool NamesAHost(std::u16string_view AAfterScheme) {
+    return AAfterScheme.starts_with(u"//") && AAfterScheme.size() > 2 &&
+           AAfterScheme.find_first_of(u"/\\?#", 2) != 2;
+}
+
 // Browsers read "\" in a path as "/"; written as one, the loader asks for the page the browser
 // would open. The query and fragment keep theirs.
 std::u16string SlashesForBackslashes(std::u16string_view ALink) {
@@ -223,7 +230,8 @@ std::u16string ResolveLink(std::u16string_view ASiteAddress, std::u16string_view
     // A scheme of its own: http and https are the page's own choice of address and stay exactly;
     // "javascript:", "mailto:", "file:" and the like are nothing to load or to open.
     if (const std::u16string_view scheme = SchemeOf(link); !scheme.empty()) {
-        return IsWebScheme(scheme) ? link : std::u16string();
+        return IsWebScheme(scheme) && NamesAHost(link.substr(scheme.size() + 1)) ? link
+                                                                                 : std::u16string();
     }
     // "//host/path" names its host itself and takes the site's scheme. Only two real slashes
     // make one: "/\host" and "\\host" stay paths of the site below.

@@ -132,6 +132,13 @@ TEST(LinkResolver, OtherSchemesNameNothing) {
                              {u"tel:+7123", u""},
                              {u"x-app+1.2:y", u""},
                              {u"httpx://www.shop.ru/", u""},
+                             // A web scheme without a host names nothing either.
+                             {u"https:/", u""},
+                             {u"http:", u""},
+                             {u"http:page.html", u""},
+                             {u"http:///page.html", u""},
+                             {u"https://?q=1", u""},
+                             {u"http:\\\\evil.example", u""},
                          });
 }
 
