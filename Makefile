@@ -1,6 +1,6 @@
 # The two quick-start commands: `make run` and `make test`. Both install any missing Debian
 # packages first (scripts/install-deps.sh is idempotent), then configure and build.
-.PHONY: run test demo deps build asan-test tsan-test bench fuzz format clean
+.PHONY: run test demo deps build asan-test tsan-test bench fuzz package package-check format clean
 
 # How long `make fuzz` runs each fuzz target, in seconds.
 FUZZ_SECONDS ?= 60
@@ -48,6 +48,16 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz.sh
+
+# The Debian package, from a release build of the two programs: build/package/ortelan_*.deb.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+
+# The package built and checked: control fields, files, desktop entry and metadata, and the
+# installed programs started from a scratch root (see scripts/check-package.sh).
+package-check: deps
+	scripts/check-package.sh
 
 format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -14,6 +14,9 @@ packages=(
     libgtest-dev libgmock-dev libcpp-httplib-dev openssl xvfb xauth
     # benchmarks and fuzzing
     libbenchmark-dev libxml2-dev libgumbo-dev clang libclang-rt-14-dev
+    # desktop integration and the Debian package: the icon drawn at each size, the SVG icon
+    # engine the window loads it with, the validators, dpkg-shlibdeps, and `file` for the check
+    librsvg2-bin libqt6svg6 desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -5,10 +5,16 @@
 #include "ui/ufmMain.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ortelan"));
+    // The desktop matches the window to its menu entry by this name.
+    QApplication::setDesktopFileName(QStringLiteral(ORTELAN_APP_ID));
+    // The icon theme's copy when installed (a theme may restyle it), else the one compiled in.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ORTELAN_APP_ID),
+                                                 QIcon(QStringLiteral(":/icons/ortelan.svg"))));
 
     ortelan::TSearchSettings settings;
     settings.Loader.Environment = ortelan::ProcessEnvironment();
