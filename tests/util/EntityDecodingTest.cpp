@@ -1,6 +1,6 @@
+#include "util/EntityTable.h"
 #include "util/NaiveEntityDecoding.h"
-#include "util/uEntityTable.h"
-#include "util/uTextUtils.h"
+#include "util/UrlEncoding.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "util/uText.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "util/uTextUtils.h"
+#include "util/UrlEncoding.h"
 
 #include <gtest/gtest.h>
 
