@@ -151,12 +151,12 @@ void RegisterHandlers(httplib::Server& server, const std::shared_ptr<test::TGate
         gate->WaitFor(std::chrono::seconds(10));
         response.set_content("late", "text/plain");
     });
-    // Headers, then a byte every 400 ms: fast enough for any read time-out, and never done
-    // until the test ends or the client goes.
+    // Headers, then a byte every 50 ms: well above a read time-out's one byte a second even in
+    // its shortest window, and never done until the test ends or the client goes.
     server.Get("/drip", [gate](const Request&, Response& response) {
         response.set_chunked_content_provider(
             "text/plain", [gate](std::size_t, httplib::DataSink& sink) {
-                if (gate->WaitFor(std::chrono::milliseconds(400))) {
+                if (gate->WaitFor(std::chrono::milliseconds(50))) {
                     return false;
                 }
                 return sink.write("x", 1);
