@@ -6,10 +6,10 @@
 // without it), and its lines must be those of the text up to its first NUL.
 
 #include "util/CodePage.h"
+#include "util/EntityDecoding.h"
 #include "util/EntityTable.h"
 #include "util/NaiveEntityDecoding.h"
 #include "util/PageText.h"
-#include "util/UrlEncoding.h"
 
 #include <cstddef>
 #include <cstdint>

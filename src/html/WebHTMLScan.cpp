@@ -1,7 +1,7 @@
 #include "html/WebHTMLScan.h"
 
+#include "util/EntityDecoding.h"
 #include "util/EntityTable.h"
-#include "util/UrlEncoding.h"
 #include "util/Utf16Text.h"
 
 #include <array>

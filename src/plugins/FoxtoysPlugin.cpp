@@ -2,6 +2,7 @@
 
 #include "util/CodePage.h"
 #include "util/LinkResolver.h"
+#include "util/Recoding.h"
 #include "util/UrlEncoding.h"
 
 #include <array>

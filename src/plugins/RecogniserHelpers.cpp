@@ -1,5 +1,6 @@
 #include "plugins/RecogniserHelpers.h"
 
+#include "util/Recoding.h"
 #include "util/UrlEncoding.h"
 #include "util/Utf16Text.h"
 

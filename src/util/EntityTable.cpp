@@ -2,7 +2,10 @@
 
 #include "util/CodePage.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ortelan {
 
@@ -63,6 +66,42 @@ std::array<TEntityRow, EntityRowCount> BuildEntityTable() {
 const std::array<TEntityRow, EntityRowCount>& EntityTable() {
     static const std::array<TEntityRow, EntityRowCount> table = BuildEntityTable();
     return table;
+}
+
+namespace {
+
+// Entity names sorted for lookup, each with its row number in the table.
+struct TEntityIndex {
+    std::vector<std::pair<std::u16string_view, std::size_t>> Entries;
+    std::size_t LongestName = 0;
+};
+
+const TEntityIndex& EntityIndex() {
+    static const TEntityIndex index = [] {
+        TEntityIndex built;
+        const auto& table = EntityTable();
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            built.Entries.emplace_back(table[row].Name, row);
+            built.LongestName = std::max(built.LongestName, table[row].Name.size());
+        }
+        std::sort(built.Entries.begin(), built.Entries.end());
+        return built;
+    }();
+    return index;
+}
+
+} // namespace
+
+std::size_t FindEntityRow(std::u16string_view AName) {
+    const auto& entries = EntityIndex().Entries;
+    const auto found = std::lower_bound(
+        entries.begin(), entries.end(), AName,
+        [](const auto& entry, std::u16string_view key) { return entry.first < key; });
+    return (found != entries.end() && found->first == AName) ? found->second : EntityRowCount;
+}
+
+std::size_t LongestEntityName() {
+    return EntityIndex().LongestName;
 }
 
 } // namespace ortelan

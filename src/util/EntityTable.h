@@ -24,4 +24,11 @@ inline constexpr std::size_t ScannerEntityRowCount = 96;
 // a Latin-1 page arrives too, so a reference and the byte it stands for read alike.
 const std::array<TEntityRow, EntityRowCount>& EntityTable();
 
+// The row of the entity named AName (whole name, letter case as written), or EntityRowCount when
+// there is none. A few steps on any page: the names are looked up in a sorted index.
+std::size_t FindEntityRow(std::u16string_view AName);
+
+// The length of the table's longest name: no reference is longer.
+std::size_t LongestEntityName();
+
 } // namespace ortelan

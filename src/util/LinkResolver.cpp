@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace ortelan {
 
@@ -75,41 +74,17 @@ std::size_t NumericReference(std::u16string_view AText, std::size_t AAt, std::u1
     return at - AAt;
 }
 
-// The table's rows by name, so that looking a name up costs the same few steps on any page.
-struct TNameIndex {
-    std::vector<TEntityRow> Rows;
-    std::size_t LongestName = 0;
-};
-
-const TNameIndex& NameIndex() {
-    static const TNameIndex index = [] {
-        TNameIndex built;
-        for (const TEntityRow& row : EntityTable()) {
-            built.Rows.push_back(row);
-            built.LongestName = std::max(built.LongestName, row.Name.size());
-        }
-        std::sort(built.Rows.begin(), built.Rows.end(),
-                  [](const TEntityRow& a, const TEntityRow& b) { return a.Name < b.Name; });
-        return built;
-    }();
-    return index;
-}
-
 // The row of the longest name of the entity table that AText starts with, or none: "&notit"
 // reads as "&not" and then "it", the way a browser matches names. Names are letters and digits.
-const TEntityRow* LongestEntityName(std::u16string_view AText) {
-    const TNameIndex& index = NameIndex();
+const TEntityRow* LongestNameAtStart(std::u16string_view AText) {
     std::size_t run = 0;
-    while (run < std::min(AText.size(), index.LongestName) && IsAsciiAlphanumeric(AText[run])) {
+    while (run < std::min(AText.size(), LongestEntityName()) && IsAsciiAlphanumeric(AText[run])) {
         ++run;
     }
     for (std::size_t length = run; length > 0; --length) {
-        const std::u16string_view name = AText.substr(0, length);
-        const auto found = std::lower_bound(
-            index.Rows.begin(), index.Rows.end(), name,
-            [](const TEntityRow& row, std::u16string_view key) { return row.Name < key; });
-        if (found != index.Rows.end() && found->Name == name) {
-            return &*found;
+        const std::size_t row = FindEntityRow(AText.substr(0, length));
+        if (row < EntityRowCount) {
+            return &EntityTable()[row];
         }
     }
     return nullptr;
@@ -120,7 +95,7 @@ const TEntityRow* LongestEntityName(std::u16string_view AText) {
 // "&notify" stay as written, as browsers leave them. Names outside the table stay too.
 // Appends the character and gives the length read, or 0.
 std::size_t NamedReference(std::u16string_view AText, std::size_t AAt, std::u16string& AOut) {
-    const TEntityRow* row = LongestEntityName(AText.substr(AAt + 1));
+    const TEntityRow* row = LongestNameAtStart(AText.substr(AAt + 1));
     if (row == nullptr) {
         return 0;
     }

@@ -1,7 +1,7 @@
 #include "plugins/FoxtoysPlugin.h"
 #include "support/PluginTestKit.h"
 #include "util/CodePage.h"
-#include "util/UrlEncoding.h"
+#include "util/Recoding.h"
 #include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 // (one row per offer) or a list of further result pages, and describes its shop.
 
 #include "engine/offers/ShopItems.h"
+#include "engine/plugin/PluginValues.h"
+#include "engine/plugin/Translator.h"
 #include "html/WebScanEvents.h"
 #include "util/Currency.h"
 #include "util/StringList.h"
@@ -14,50 +16,6 @@
 #include <vector>
 
 namespace ortelan {
-
-// The value table of one content pass: row r is offer r of the page, cell c the value of the
-// plugin's column c. Rows may differ in length; the table only grows until Clear.
-class TPluginValues {
-public:
-    void Clear() { FRows.clear(); }
-    int RowCount() const { return static_cast<int>(FRows.size()); }
-    // Grows the table as needed; a negative index throws std::out_of_range.
-    void SetValue(int ARow, int ACol, std::u16string_view AText);
-    // An empty text where the row or the cell does not exist; never grows the table.
-    std::u16string GetValue(int ARow, int ACol) const;
-
-private:
-    std::vector<std::vector<std::u16string>> FRows;
-};
-
-// A name=value translation list applied to the values of selected columns. Names compare
-// without regard to letter case; the first matching line wins.
-class TTranslator {
-public:
-    virtual ~TTranslator() = default;
-
-    // A translator of class T with its table loaded.
-    template <typename T> static std::unique_ptr<TTranslator> Create() {
-        std::unique_ptr<TTranslator> translator = std::make_unique<T>();
-        translator->LoadTranslations();
-        return translator;
-    }
-
-    void AddTranslation(std::u16string_view AName, std::u16string_view AValue);
-    // The value of the first line whose name equals AText (whole text, no trimming), or AText.
-    std::u16string Translate(std::u16string_view AText) const;
-    int Count() const { return FTranslationList.Count(); }
-    const TStringList& Lines() const { return FTranslationList; }
-
-protected:
-    virtual void LoadTranslations() = 0;
-
-private:
-    TStringList FTranslationList;
-};
-
-// A translator class: makes a loaded translator; null for a column that is not translated.
-using TTranslatorClass = std::unique_ptr<TTranslator> (*)();
 
 // The column names the content parser recognises (compared exactly).
 namespace columns {
