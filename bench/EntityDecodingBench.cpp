@@ -1,7 +1,7 @@
 // Character-reference decoding on hostile texts at two sizes ten times apart: the time must
 // grow about tenfold (one pass), not a hundredfold (restarting from the start per reference).
 
-#include "util/uTextUtils.h"
+#include "util/EntityDecoding.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

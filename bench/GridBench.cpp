@@ -2,7 +2,7 @@
 // page each), every batch appended and painted as the window would; then sorting and filtering
 // the full grid. A batch must fit in one frame (16 ms) so the window stays smooth.
 
-#include "ui/ufrGrid.h"
+#include "ui/ResultsGrid.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using ortelan::TfrGrid;
+using ortelan::TResultsGrid;
 using ortelan::TShopItem;
 using Clock = std::chrono::steady_clock;
 
@@ -90,7 +90,7 @@ void PrintBatches(const char* AWhat, const TBatchFigures& AFigures) {
 
 // Appends every offer in batches, painting the grid after each batch as the event loop would;
 // prints the appending alone and the appending with the paint.
-void AppendAll(TfrGrid& AGrid, const std::vector<TShopItem>& AItems, const char* AWhat) {
+void AppendAll(TResultsGrid& AGrid, const std::vector<TShopItem>& AItems, const char* AWhat) {
     std::vector<double> appends;
     std::vector<double> frames;
     for (std::size_t first = 0; first < AItems.size(); first += BatchSize) {
@@ -133,7 +133,7 @@ int main(int argc, char* argv[]) {
     std::printf("Results grid, %d offers in batches of %d (each batch appended and painted)\n",
                 ItemCount, BatchSize);
     {
-        TfrGrid grid;
+        TResultsGrid grid;
         grid.resize(1400, 800);
         grid.show();
         QCoreApplication::processEvents();
@@ -164,7 +164,7 @@ int main(int argc, char* argv[]) {
     }
     {
         // The harder case: a sort and a filter active while a search fills the grid.
-        TfrGrid grid;
+        TResultsGrid grid;
         grid.resize(1400, 800);
         grid.show();
         grid.tbvResultsColumnHeaderClick(ortelan::clnTitle);

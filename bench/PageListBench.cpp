@@ -2,10 +2,10 @@
 // thousands of options. Every option is a further page, so collecting them must stay linear in
 // the page's size: double the options, double the time.
 
-#include "engine/uParsers.h"
-#include "plugins/uShopRegistry.h"
-#include "util/uPageText.h"
-#include "util/uText.h"
+#include "engine/plugin/PageParsers.h"
+#include "plugins/ShopRegistry.h"
+#include "util/PageText.h"
+#include "util/Utf16Text.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -11,8 +11,8 @@
 //   Gumbo    - gumbo_parse (a full tree) and gumbo_destroy_output.
 // Bytes processed are the page's bytes, so the MB/s figures compare directly.
 
-#include "html/uHTMLScanner.h"
-#include "util/uPageText.h"
+#include "html/WebHTMLScan.h"
+#include "util/PageText.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

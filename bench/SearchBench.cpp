@@ -2,15 +2,15 @@
 // itself imposes (the 100 ms pause after each further page), and how long a page takes from its
 // last byte to its rows in a result view.
 
-#include "core/uDispatcher.h"
-#include "core/uSearchControl.h"
-#include "engine/uParsers.h"
-#include "plugins/uShopRegistry.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInSites.h"
-#include "util/uPageText.h"
-#include "util/uText.h"
+#include "core/MainThreadDispatcher.h"
+#include "core/SearchControl.h"
+#include "engine/plugin/PageParsers.h"
+#include "plugins/ShopRegistry.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInSites.h"
+#include "util/PageText.h"
+#include "util/Utf16Text.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -5,11 +5,11 @@
 // also read as UTF-8, which must give exactly what iconv gives (well-formed input is decoded
 // without it), and its lines must be those of the text up to its first NUL.
 
+#include "util/CodePage.h"
+#include "util/EntityDecoding.h"
+#include "util/EntityTable.h"
 #include "util/NaiveEntityDecoding.h"
-#include "util/uCodePage.h"
-#include "util/uEntityTable.h"
-#include "util/uPageText.h"
-#include "util/uTextUtils.h"
+#include "util/PageText.h"
 
 #include <cstddef>
 #include <cstdint>

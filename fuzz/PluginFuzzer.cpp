@@ -14,10 +14,10 @@
 // An input is a finding when any shop breaks one of the checks below; every shop reads it first,
 // and the report names each shop that failed and how, then aborts.
 
-#include "engine/uParsers.h"
-#include "plugins/uShopRegistry.h"
-#include "util/uPageText.h"
-#include "util/uText.h"
+#include "engine/plugin/PageParsers.h"
+#include "plugins/ShopRegistry.h"
+#include "util/PageText.h"
+#include "util/Utf16Text.h"
 
 #include <algorithm>
 #include <array>

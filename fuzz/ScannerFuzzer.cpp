@@ -7,8 +7,8 @@
 // way through; a scanner reused after such an abandoned parse must then report exactly what a
 // fresh one does.
 
-#include "html/uHTMLScanner.h"
-#include "util/uPageText.h"
+#include "html/WebHTMLScan.h"
+#include "util/PageText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,14 +2,14 @@
 // serves: every offer checked against what the real parsers read from the pages the search
 // asked for, and the search surviving shops that fail or stall, and an interrupt.
 
-#include "app/cli/uCliItemJson.h"
-#include "engine/uParsers.h"
-#include "plugins/uShopRegistry.h"
-#include "support/uPluginTestKit.h"
-#include "support/uStandInSites.h"
-#include "support/uTestEnvironment.h"
-#include "support/uTestProcess.h"
-#include "util/uText.h"
+#include "app/cli/ItemJson.h"
+#include "engine/plugin/PageParsers.h"
+#include "plugins/ShopRegistry.h"
+#include "support/PluginTestKit.h"
+#include "support/StandInSites.h"
+#include "support/TestEnvironment.h"
+#include "support/TestProcess.h"
+#include "util/Utf16Text.h"
 
 #include <csignal>
 #include <gmock/gmock.h>

@@ -1,11 +1,11 @@
 // What a hostile page's text does to ortelan-cli's output: the search table and the fetched
 // lines on a terminal carry no control characters, JSON escapes them, and piped lines stay exact.
 
-#include "support/uHostileTexts.h"
-#include "support/uStandInShops.h"
-#include "support/uTestEnvironment.h"
-#include "support/uTestProcess.h"
-#include "util/uText.h"
+#include "support/HostileTexts.h"
+#include "support/StandInShops.h"
+#include "support/TestEnvironment.h"
+#include "support/TestProcess.h"
+#include "util/Utf16Text.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "app/cli/uCliCommands.h"
+#include "app/cli/Commands.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
 // ortelan-cli search as a user runs it: a separate process against stand-ins of the shops,
 // with its exit status, its offers on standard output and its status lines on standard error.
 
-#include "support/uPluginTestKit.h"
-#include "support/uStandInShops.h"
-#include "support/uTestEnvironment.h"
-#include "support/uTestProcess.h"
+#include "support/PluginTestKit.h"
+#include "support/StandInShops.h"
+#include "support/TestEnvironment.h"
+#include "support/TestProcess.h"
 
 #include <csignal>
 #include <gmock/gmock.h>

@@ -1,10 +1,10 @@
 // Page text in the command-line tool's output: what a terminal is given, and JSON string
 // literals.
 
-#include "app/cli/uCliJson.h"
-#include "app/cli/uCliTerminal.h"
-#include "support/uHostileTexts.h"
-#include "util/uText.h"
+#include "app/cli/JsonWriter.h"
+#include "app/cli/TerminalText.h"
+#include "support/HostileTexts.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 #include <optional>

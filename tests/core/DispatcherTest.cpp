@@ -1,4 +1,4 @@
-#include "core/uDispatcher.h"
+#include "core/MainThreadDispatcher.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A whole search through the real search control, search threads and page loader against
 // stand-in shops on loopback.
 
-#include "core/uTestShopPlugin.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "core/TestShopPlugin.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/uStatusBarView.h"
+#include "core/StatusBarView.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "support/uLocalServer.h"
-#include "support/uTestEnvironment.h"
-#include "support/uTestProcess.h"
+#include "support/LocalServer.h"
+#include "support/TestEnvironment.h"
+#include "support/TestProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

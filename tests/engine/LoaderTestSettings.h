@@ -2,8 +2,8 @@
 // Loader settings that read a test's own environment table instead of the process
 // environment, so the machine's proxy variables never reach a test.
 
-#include "engine/uPageLoader.h"
-#include "support/uTestEnvironment.h"
+#include "engine/web/PageLoader.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
 #include "LoaderTestSettings.h"
-#include "engine/uPageLoader.h"
-#include "support/uLocalServer.h"
-#include "support/uTestCertificates.h"
-#include "util/uText.h"
+#include "engine/web/PageLoader.h"
+#include "support/LocalServer.h"
+#include "support/TestCertificates.h"
+#include "util/Utf16Text.h"
 
 #include <atomic>
 #include <cstdlib>

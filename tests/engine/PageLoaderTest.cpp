@@ -1,7 +1,8 @@
+#include "engine/web/PageLoader.h"
+
 #include "LoaderTestSettings.h"
-#include "engine/uPageLoader.h"
-#include "support/uLocalServer.h"
-#include "util/uText.h"
+#include "support/LocalServer.h"
+#include "util/Utf16Text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "LoaderTestSettings.h"
-#include "engine/uPageLoader.h"
-#include "support/uLocalServer.h"
-#include "util/uText.h"
+#include "engine/web/PageLoader.h"
+#include "support/LocalServer.h"
+#include "util/Utf16Text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/uParsers.h"
-#include "html/uHTMLScanner.h"
+#include "engine/plugin/PageParsers.h"
+#include "html/WebHTMLScan.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "engine/uEngine.h"
+#include "engine/plugin/Plugin.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "engine/uClasses.h"
+#include "engine/offers/ShopItems.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,6 +1,7 @@
-#include "engine/uSystemProxy.h"
-#include "support/uTestEnvironment.h"
-#include "util/uText.h"
+#include "engine/web/SystemProxy.h"
+
+#include "support/TestEnvironment.h"
+#include "util/Utf16Text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "html/uHTMLLexer.h"
-#include "util/uText.h"
+#include "html/WebHTMLLex.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 #include <random>

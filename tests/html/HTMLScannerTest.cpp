@@ -1,5 +1,5 @@
-#include "html/uHTMLScanner.h"
-#include "util/uText.h"
+#include "html/WebHTMLScan.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 // CK-Modelcars searched through the real search control and page loader, against a stand-in of
 // the shop reached under its real address.
 
-#include "plugins/uplgCKModelcars.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/CKModelcarsPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "plugins/uplgCKModelcars.h"
-#include "support/uPluginTestKit.h"
+#include "plugins/CKModelcarsPlugin.h"
+#include "support/PluginTestKit.h"
 
 #include <gtest/gtest.h>
 

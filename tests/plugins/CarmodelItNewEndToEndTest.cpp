@@ -1,10 +1,10 @@
 // Carmodel searched through the real search control and page loader, against a stand-in of the
 // shop reached under its real address.
 
-#include "plugins/uplgCarmodelItNew.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/CarmodelItNewPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(CarmodelItNewEndToEnd, SearchReadsEveryResultPage) {
     shops.SetPageFromFile(host, search + "&page=3",
                           FixturePath("carmodelitnew", "search-page3.html"));
 
-    TCarmodelNewPlugin plugin;
+    TCarmodelItNewPlugin plugin;
     TSearchSettings settings;
     settings.Loader.Environment = shops.Environment();
     TSearchHarness harness({&plugin}, settings);

@@ -1,6 +1,6 @@
-#include "plugins/uplgCarmodelItNew.h"
-#include "support/uPluginTestKit.h"
-#include "util/uPageText.h"
+#include "plugins/CarmodelItNewPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/PageText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ const std::u16string Search =
     Site + u"/?keyword=ferrari+f40&nuOb=&scale=all&order=0&resultsPerPage=10008&action=FREE";
 
 TEST(CarmodelItNew, ShopDescription) {
-    const TCarmodelNewPlugin plugin;
+    const TCarmodelItNewPlugin plugin;
     EXPECT_EQ(plugin.URLTemplate(),
               Site + u"/?keyword=%s&nuOb=&scale=all&order=0&resultsPerPage=10008&action=FREE");
     EXPECT_EQ(plugin.ResourceURL(), Site + u"/");
@@ -32,7 +32,7 @@ TEST(CarmodelItNew, ShopDescription) {
 }
 
 TEST(CarmodelItNew, FirstResultPage) {
-    TCarmodelNewPlugin plugin;
+    TCarmodelItNewPlugin plugin;
     const TStringList page = FixtureLines("carmodelitnew", "search-page1.html");
     // The shop's navigation links are relative to its site; the "next" link repeats page 2.
     EXPECT_EQ(ParsePageList(plugin, page), (TStringList{Search + u"&page=2", Search + u"&page=3"}));
@@ -49,7 +49,7 @@ TEST(CarmodelItNew, FirstResultPage) {
 }
 
 TEST(CarmodelItNew, FurtherResultPages) {
-    TCarmodelNewPlugin plugin;
+    TCarmodelItNewPlugin plugin;
     // A product without a link yields nothing; one without a colour gets no title.
     ExpectItems(ParseContent(plugin, FixtureLines("carmodelitnew", "search-page2.html")),
                 {
@@ -66,7 +66,7 @@ TEST(CarmodelItNew, FurtherResultPages) {
 }
 
 std::vector<TShopItem> Products(std::string_view body) {
-    TCarmodelNewPlugin plugin;
+    TCarmodelItNewPlugin plugin;
     return ParseContent(plugin, BytesToLines(body));
 }
 
@@ -201,13 +201,13 @@ TEST(CarmodelItNew, PageNavigationLinks) {
          {}},
     };
     for (const Case& c : cases) {
-        TCarmodelNewPlugin plugin;
+        TCarmodelItNewPlugin plugin;
         EXPECT_EQ(ParsePageList(plugin, BytesToLines(c.Page)), c.Pages) << c.Page;
     }
 }
 
 TEST(CarmodelItNew, PageListFlagsStartAfreshOnEveryPage) {
-    TCarmodelNewPlugin plugin;
+    TCarmodelItNewPlugin plugin;
     ParsePageList(plugin, BytesToLines("<td><a class=pageNavigationLink href=/p2>2</a></td>"));
     EXPECT_EQ(
         ParsePageList(plugin, BytesToLines("</td><a class=pageNavigationLink href=/p3>3</a>")),

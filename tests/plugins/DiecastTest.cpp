@@ -1,5 +1,5 @@
-#include "plugins/uEngineDiecast.h"
-#include "util/uText.h"
+#include "plugins/DiecastPlugin.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 #include <set>

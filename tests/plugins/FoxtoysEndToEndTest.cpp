@@ -2,10 +2,10 @@
 // shop reached under its real address: the language page first, its cookie sent back with the
 // result pages of the same search.
 
-#include "plugins/uplgFoxtoys.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/FoxtoysPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 

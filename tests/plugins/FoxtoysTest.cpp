@@ -1,8 +1,8 @@
-#include "plugins/uplgFoxtoys.h"
-#include "support/uPluginTestKit.h"
-#include "util/uCodePage.h"
-#include "util/uText.h"
-#include "util/uTextUtils.h"
+#include "plugins/FoxtoysPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/CodePage.h"
+#include "util/Recoding.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

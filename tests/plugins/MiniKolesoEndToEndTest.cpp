@@ -1,10 +1,10 @@
 // Mini-Koleso searched through the real search control and page loader, against a stand-in of
 // the shop reached under its real address.
 
-#include "plugins/uplgMiniKoleso.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/MiniKolesoPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "plugins/uplgMiniKoleso.h"
-#include "support/uPluginTestKit.h"
-#include "util/uText.h"
+#include "plugins/MiniKolesoPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

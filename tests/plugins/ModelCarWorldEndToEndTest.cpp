@@ -1,10 +1,10 @@
 // ModelCarWorld searched through the real search control and page loader, against a stand-in
 // of the shop reached under its real address.
 
-#include "plugins/uplgModelCarWorld.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/ModelCarWorldPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(ModelCarWorldEndToEnd, SearchReadsEveryResultPage) {
     shops.SetPageFromFile(host, second, FixturePath("modelcarworld", "search-page2.html"));
     shops.SetPageFromFile(host, third, FixturePath("modelcarworld", "search-page3.html"));
 
-    TMCWPlugin plugin;
+    TModelCarWorldPlugin plugin;
     TSearchSettings settings;
     settings.Loader.Environment = shops.Environment();
     TSearchHarness harness({&plugin}, settings);

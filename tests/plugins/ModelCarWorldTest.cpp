@@ -1,6 +1,6 @@
-#include "plugins/uplgModelCarWorld.h"
-#include "support/uPluginTestKit.h"
-#include "util/uPageText.h"
+#include "plugins/ModelCarWorldPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/PageText.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ const std::u16string Search =
 const std::u16string Item = Site + u"/relaunch/shopartic.php?f=NR&c=";
 
 TEST(ModelCarWorld, ShopDescription) {
-    const TMCWPlugin plugin;
+    const TModelCarWorldPlugin plugin;
     EXPECT_EQ(plugin.URLTemplate(), Search + u"&start=1&dif=10000&c=%s");
     EXPECT_EQ(plugin.ResourceURL(), Site + u"/relaunch/index.php?language=ru");
     EXPECT_EQ(plugin.ResourceName(), u"MODELCARWORLD.DE");
@@ -26,7 +26,7 @@ TEST(ModelCarWorld, ShopDescription) {
 }
 
 TEST(ModelCarWorld, FirstResultPage) {
-    TMCWPlugin plugin;
+    TModelCarWorldPlugin plugin;
     const TStringList page = FixtureLines("modelcarworld", "search-page1.html");
     // One link per navigation table, the first after it; the repeated "next" link is dropped,
     // and the tables below the offers are not read.
@@ -48,7 +48,7 @@ TEST(ModelCarWorld, FirstResultPage) {
 }
 
 TEST(ModelCarWorld, FurtherResultPages) {
-    TMCWPlugin plugin;
+    TModelCarWorldPlugin plugin;
     ExpectItems(ParseContent(plugin, FixtureLines("modelcarworld", "search-page2.html")),
                 {
                     {u"430065", u"Porsche 911 RSR #92 24h Le Mans 2017", u"Spark", u"1:43", "39.95",
@@ -81,7 +81,7 @@ std::vector<TShopItem> Offers(const TOffer& offer) {
         "</font><br>\r\n<font class=product_text>" + offer.Availability + "</font></td>\r\n<td>" +
         offer.Link + "</td><td><span class=alt>12,00 EUR</span></td>" + offer.PriceCell +
         "</tr></table>\r\n";
-    TMCWPlugin plugin;
+    TModelCarWorldPlugin plugin;
     return ParseContent(plugin, BytesToLines(page));
 }
 
@@ -123,7 +123,7 @@ TEST(ModelCarWorld, ScaleFromLine) {
         {u"Maßstab 7", u"7"},
     };
     for (const auto& [line, scale] : cases) {
-        EXPECT_EQ(TMCWPlugin::ScaleFromLine(line), scale);
+        EXPECT_EQ(TModelCarWorldPlugin::ScaleFromLine(line), scale);
     }
 }
 
@@ -231,7 +231,7 @@ TEST(ModelCarWorld, AnchorNameMustBeANumber) {
 }
 
 TEST(ModelCarWorld, EachNamedAnchorStartsTheNextRow) {
-    TMCWPlugin plugin;
+    TModelCarWorldPlugin plugin;
     const auto items = ParseContent(
         plugin, BytesToLines("<a name=top></a><a name=1></a><font class=product_title>One</font>"
                              "<a name=2></a><a name=3></a><font class=product_title>Three</font>"));
@@ -243,7 +243,7 @@ TEST(ModelCarWorld, EachNamedAnchorStartsTheNextRow) {
 }
 
 TEST(ModelCarWorld, PageNavigation) {
-    TMCWPlugin plugin;
+    TModelCarWorldPlugin plugin;
     // A named anchor while a table waits for its link does not end the navigation.
     EXPECT_EQ(ParsePageList(plugin, BytesToLines("<table class=SearchMenuBox><a name=x>"
                                                  "<a>no href</a><a href='p 2'>2</a>"

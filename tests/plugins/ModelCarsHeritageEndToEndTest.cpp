@@ -1,11 +1,11 @@
 // ModelCarsHeritage searched through the real search control and page loader, against a
 // stand-in of the shop reached under its real address.
 
-#include "plugins/uplgModelCarsHeritage.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
-#include "util/uText.h"
+#include "plugins/ModelCarsHeritagePlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(ModelCarsHeritageEndToEnd, SearchReadsEveryResultPage) {
     shops.SetPageFromFile(host, ResultPage(again, 3),
                           FixturePath("modelcarsheritage", "search-page3.html"));
 
-    TMCHeritagePlugin plugin;
+    TModelCarsHeritagePlugin plugin;
     TSearchSettings settings;
     settings.Loader.Environment = shops.Environment();
     TSearchHarness harness({&plugin}, settings);

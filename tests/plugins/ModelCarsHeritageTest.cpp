@@ -1,6 +1,6 @@
-#include "plugins/uplgModelCarsHeritage.h"
-#include "support/uPluginTestKit.h"
-#include "util/uText.h"
+#include "plugins/ModelCarsHeritagePlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::u16string ResultPage(int page) {
 }
 
 TEST(ModelCarsHeritage, ShopDescription) {
-    const TMCHeritagePlugin plugin;
+    const TModelCarsHeritagePlugin plugin;
     EXPECT_EQ(plugin.URLTemplate(), Site + u"/main1.asp?Context=%s" + Query + u"1" + QueryEnd);
     EXPECT_EQ(plugin.ResourceURL(), Site + u"/store2.asp?lang=RU");
     EXPECT_EQ(plugin.ResourceName(), u"MODELCARSHERITAGE.RU");
@@ -51,14 +51,14 @@ TEST(ModelCarsHeritage, SearchTextIsAWildcardPatternInWindows1251) {
         {u"fiat", u"%fiat%25"},
         {u"a", u"%a%25"},
     };
-    const TMCHeritagePlugin plugin;
+    const TModelCarsHeritagePlugin plugin;
     for (const auto& [phrase, prepared] : cases) {
         EXPECT_EQ(plugin.PrepareSearchText(phrase), prepared) << ToUtf8(phrase);
     }
 }
 
 TEST(ModelCarsHeritage, FirstResultPage) {
-    TMCHeritagePlugin plugin;
+    TModelCarsHeritagePlugin plugin;
     const TStringList page = FixtureLines("modelcarsheritage", "search-page1.html");
     // The link to page 1 is skipped; the "next" link repeats page 2.
     EXPECT_EQ(ParsePageList(plugin, page), (TStringList{ResultPage(2), ResultPage(3)}));
@@ -73,7 +73,7 @@ TEST(ModelCarsHeritage, FirstResultPage) {
 }
 
 TEST(ModelCarsHeritage, FurtherResultPages) {
-    TMCHeritagePlugin plugin;
+    TModelCarsHeritagePlugin plugin;
     // A table nested in an offer's row ends that offer but not the offer table.
     ExpectItems(ParseContent(plugin, FixtureLines("modelcarsheritage", "search-page2.html")),
                 {
@@ -108,7 +108,7 @@ TEST(ModelCarsHeritage, PagerLinksAreEncodedAgain) {
         {u"main1.asp?PageNo=5", u"/main1.asp?PageNo=5"},
     };
     for (const Case& c : cases) {
-        TMCHeritagePlugin plugin;
+        TModelCarsHeritagePlugin plugin;
         const TStringList page{u"<br><a href=x>1</a><a href=\"" + std::u16string(c.Href) +
                                u"\">2</a><table>"};
         EXPECT_EQ(ParsePageList(plugin, page), TStringList{Site + std::u16string(c.Address)})
@@ -129,14 +129,14 @@ TEST(ModelCarsHeritage, PagerRunsFromTheFirstBreakToTheFirstTable) {
         {u"<a href=p1>1</a><a href=p2>2</a>", {}},
     };
     for (const auto& [html, pages] : cases) {
-        TMCHeritagePlugin plugin;
+        TModelCarsHeritagePlugin plugin;
         EXPECT_EQ(ParsePageList(plugin, TStringList{std::u16string(html)}), pages) << ToUtf8(html);
     }
 }
 
 // One offer row as the shop writes it, inside the offer table.
 std::vector<TShopItem> Offers(std::u16string_view rows) {
-    TMCHeritagePlugin plugin;
+    TModelCarsHeritagePlugin plugin;
     return ParseContent(plugin, TStringList{u"<table>" + std::u16string(rows) + u"</table>"});
 }
 
@@ -147,7 +147,8 @@ TEST(ModelCarsHeritage, OnlyTheFirstTextRunAfterATagIsTaken) {
         Offers(u"<tr><td><img src=a.jpg></td><td><font size=-1>A1</font><br><b> <i>T</i></b>"
                u"<br>1999<br>1:43<br><span>x</span>Ixo<font color=red>z</font><font>y</font>"
                u"<font size=4>1 000,5</font></td></tr>");
-    ExpectItems(items, {{u"A1", u"", u"x", u"1:43", "1000.5", "", u""}}, TMCHeritagePlugin());
+    ExpectItems(items, {{u"A1", u"", u"x", u"1:43", "1000.5", "", u""}},
+                TModelCarsHeritagePlugin());
 }
 
 TEST(ModelCarsHeritage, AnOfferRunsFromItsPictureToTheEndOfItsRow) {
@@ -160,7 +161,7 @@ TEST(ModelCarsHeritage, AnOfferRunsFromItsPictureToTheEndOfItsRow) {
     ExpectItems(items,
                 {{u"A1", u"One", u"Norev", u"1:43", "10", "", u""},
                  {u"A2", u"Two", u"Neo Scale Models", u"1:18", "20", "", u""}},
-                TMCHeritagePlugin());
+                TModelCarsHeritagePlugin());
 }
 
 TEST(ModelCarsHeritage, AnOfferWithoutAPriceHoldsOffTheNextUntilATableCloses) {
@@ -178,11 +179,11 @@ TEST(ModelCarsHeritage, AnOfferWithoutAPriceHoldsOffTheNextUntilATableCloses) {
                 {{u"A1", u"One", u"Spark", u"1:18", "20", "", u""},
                  {u"A3", u"Three", u"", u"", "", "", u""},
                  {u"A4", u"Four", u"IXO", u"1:43", "40", "", u""}},
-                TMCHeritagePlugin());
+                TModelCarsHeritagePlugin());
 }
 
 TEST(ModelCarsHeritage, APageWithoutATableHasNoOffers) {
-    TMCHeritagePlugin plugin;
+    TModelCarsHeritagePlugin plugin;
     EXPECT_TRUE(ParseContent(plugin, TStringList{u"<img src=a><font size=-1>A1</font>"}).empty());
 }
 

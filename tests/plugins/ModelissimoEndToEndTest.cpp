@@ -1,10 +1,10 @@
 // Modelissimo searched through the real search control and page loader, against a stand-in of
 // the provider's secure server reached under its real address.
 
-#include "plugins/uplgModelissimo.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/ModelissimoPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 

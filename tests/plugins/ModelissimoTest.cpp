@@ -1,6 +1,6 @@
-#include "plugins/uplgModelissimo.h"
-#include "support/uPluginTestKit.h"
-#include "util/uText.h"
+#include "plugins/ModelissimoPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

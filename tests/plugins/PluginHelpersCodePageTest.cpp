@@ -1,5 +1,5 @@
-#include "plugins/uPluginHelpers.h"
-#include "util/uCodePage.h"
+#include "plugins/RecogniserHelpers.h"
+#include "util/CodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "plugins/uPluginHelpers.h"
-#include "util/uText.h"
+#include "plugins/RecogniserHelpers.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 // further result page's: the address stays on the shop's host, and a link of another scheme
 // names no page.
 
-#include "plugins/uPluginHelpers.h"
-#include "plugins/uplgCKModelcars.h"
-#include "plugins/uplgCarmodelItNew.h"
-#include "plugins/uplgFoxtoys.h"
-#include "plugins/uplgMiniKoleso.h"
-#include "plugins/uplgModelCarWorld.h"
-#include "plugins/uplgModelCarsHeritage.h"
-#include "plugins/uplgModelissimo.h"
-#include "plugins/uplgRitmonexx.h"
-#include "plugins/uplgSattlerCollecting.h"
-#include "plugins/uplgTacot.h"
-#include "support/uPluginTestKit.h"
-#include "util/uText.h"
+#include "plugins/CKModelcarsPlugin.h"
+#include "plugins/CarmodelItNewPlugin.h"
+#include "plugins/FoxtoysPlugin.h"
+#include "plugins/MiniKolesoPlugin.h"
+#include "plugins/ModelCarWorldPlugin.h"
+#include "plugins/ModelCarsHeritagePlugin.h"
+#include "plugins/ModelissimoPlugin.h"
+#include "plugins/RecogniserHelpers.h"
+#include "plugins/RitmonexxPlugin.h"
+#include "plugins/SattlerCollectingPlugin.h"
+#include "plugins/TacotPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/Utf16Text.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ const TShopPages Shops[] = {
     {"CKModelcars", TCKModelcarsPlugin::SiteAddress, Make<TCKModelcarsPlugin>,
      u"<div class=div_liste><div class=div_liste_punkt><a href=\"{href}\">x</a><h2>T</h2></div>",
      u"<div class=div_seitenzahlen_seite><a href=\"{href}\">2</a>"},
-    {"CarmodelItNew", TCarmodelNewPlugin::SiteAddress, Make<TCarmodelNewPlugin>,
+    {"CarmodelItNew", TCarmodelItNewPlugin::SiteAddress, Make<TCarmodelItNewPlugin>,
      u"<div class=product><a href=\"{href}\">x</a></div>",
      u"<td><a class=pageNavigationLink href=\"{href}\">2</a></td>"},
     {"Foxtoys", TFoxtoysPlugin::SiteAddress, Make<TFoxtoysPlugin>,
@@ -53,10 +53,10 @@ const TShopPages Shops[] = {
      u"<table class=productListing><tr><td class=productListing-data>"
      u"<a class=image-preview href=\"{href}\"><img src=i.jpg></a></td></tr></table>",
      u"<a class=list_page href=\"{href}\">2</a>"},
-    {"ModelCarWorld", TMCWPlugin::SiteAddress, Make<TMCWPlugin>, u"",
+    {"ModelCarWorld", TModelCarWorldPlugin::SiteAddress, Make<TModelCarWorldPlugin>, u"",
      u"<table class=searchmenubox><a href=\"{href}\">2</a>"},
-    {"ModelCarsHeritage", TMCHeritagePlugin::SiteAddress, Make<TMCHeritagePlugin>, u"",
-     u"<br><a href=p1>1</a><a href=\"{href}\">2</a><table>"},
+    {"ModelCarsHeritage", TModelCarsHeritagePlugin::SiteAddress, Make<TModelCarsHeritagePlugin>,
+     u"", u"<br><a href=p1>1</a><a href=\"{href}\">2</a><table>"},
     {"Modelissimo", TModelissimoPlugin::SiteAddress, Make<TModelissimoPlugin>, u"",
      u"<span class=h4>Weitere Modelle finden</span><a href=\"{href}\">2</a>"},
     {"Ritmonexx", TRitmonexxPlugin::SiteAddress, Make<TRitmonexxPlugin>,
@@ -64,7 +64,7 @@ const TShopPages Shops[] = {
      u"<a href=\"{href}\">Model</a></td></tr></table></td></tr></table>",
      u"<td><a class=pageResults title=\"Страница 2\" "
      u"href=\"{href}\">2</a></td>"},
-    {"SattlerCollecting", TSattlerPlugin::SiteAddress, Make<TSattlerPlugin>,
+    {"SattlerCollecting", TSattlerCollectingPlugin::SiteAddress, Make<TSattlerCollectingPlugin>,
      u"<table><tr><td><font class=maintext_bold>T</font><a href=\"{href}\">x</a></td></tr>"
      u"</table>",
      u"<a class=maintext_u href=first>1</a><a class=maintext_u href=\"{href}\">2</a>"},

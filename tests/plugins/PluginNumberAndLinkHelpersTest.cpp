@@ -1,6 +1,6 @@
 // The shared recogniser helpers that read numbers and trimmed attribute values.
 
-#include "plugins/uPluginHelpers.h"
+#include "plugins/RecogniserHelpers.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "plugins/uPluginHelpers.h"
+#include "plugins/RecogniserHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Ritmonexx searched through the real search control and page loader, against a stand-in of the
 // shop reached under its real address.
 
-#include "plugins/uplgRitmonexx.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/RitmonexxPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Sattler searched through the real search control and page loader, against a stand-in of the
 // shop reached under its real address.
 
-#include "plugins/uplgSattlerCollecting.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/SattlerCollectingPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(SattlerCollectingEndToEnd, SearchReadsEveryResultPage) {
     shops.SetPageFromFile(host, second, FixturePath("sattlercollecting", "search-page2.html"));
     shops.SetPageFromFile(host, third, FixturePath("sattlercollecting", "search-page3.html"));
 
-    TSattlerPlugin plugin;
+    TSattlerCollectingPlugin plugin;
     TSearchSettings settings;
     settings.Loader.Environment = shops.Environment();
     TSearchHarness harness({&plugin}, settings);

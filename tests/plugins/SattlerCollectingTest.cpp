@@ -1,6 +1,6 @@
-#include "plugins/uplgSattlerCollecting.h"
-#include "support/uPluginTestKit.h"
-#include "util/uText.h"
+#include "plugins/SattlerCollectingPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ const std::u16string Show = Site + u"/shop/show/show.php?category=";
 const std::u16string SearchList = Site + u"/shop/search/searchlist.php?";
 
 TEST(SattlerCollecting, ShopDescription) {
-    const TSattlerPlugin plugin;
+    const TSattlerCollectingPlugin plugin;
     EXPECT_EQ(plugin.URLTemplate(),
               SearchList + u"searchtext=%s&form_UndOder=oder&form_sortieren_nach=1&x=0&y=0"
                            u"&langu=DE&page=1");
@@ -38,7 +38,7 @@ TEST(SattlerCollecting, ShopDescription) {
 }
 
 TEST(SattlerCollecting, FirstResultPage) {
-    TSattlerPlugin plugin;
+    TSattlerCollectingPlugin plugin;
     const TStringList page = FixtureLines("sattlercollecting", "search-page1.html");
     EXPECT_EQ(ParsePageList(plugin, page),
               (TStringList{SearchList + u"searchtext=porsche%20911%20wei%DF&form_UndOder=oder"
@@ -57,7 +57,7 @@ TEST(SattlerCollecting, FirstResultPage) {
 }
 
 TEST(SattlerCollecting, FurtherResultPages) {
-    TSattlerPlugin plugin;
+    TSattlerCollectingPlugin plugin;
     ExpectItems(ParseContent(plugin, FixtureLines("sattlercollecting", "search-page2.html")),
                 {
                     {u"BBR-356", u"Porsche 356 Speedster Gmünd", u"", u"1:43", "139", "",
@@ -76,7 +76,7 @@ TEST(SattlerCollecting, FurtherResultPages) {
 
 TEST(SattlerCollecting, NoticesEndTheReadingOfAPage) {
     for (const char* file : {"no-results.html", "maintenance.html"}) {
-        TSattlerPlugin plugin;
+        TSattlerCollectingPlugin plugin;
         EXPECT_TRUE(ParseContent(plugin, FixtureLines("sattlercollecting", file)).empty()) << file;
         EXPECT_EQ(ParsePageList(plugin, FixtureLines("sattlercollecting", file)).Count(), 0);
     }
@@ -91,7 +91,7 @@ TEST(SattlerCollecting, CollapseSpaces) {
 }
 
 TEST(SattlerCollecting, RewritePageLink) {
-    const TSattlerPlugin plugin;
+    const TSattlerCollectingPlugin plugin;
     const std::pair<std::u16string_view, std::u16string_view> cases[] = {
         {u"list.php?searchtext=a b&page=2", u"list.php?searchtext=a%20b&page=2"},
         {u"list.php?page=2&searchtext=a b", u"list.php?page=2&searchtext=a+b"},
@@ -125,7 +125,7 @@ TEST(SattlerCollecting, PageLinks) {
         {u"<a class=maintext href=first><a class=maintext href=p2>", {}},
     };
     for (const Case& c : cases) {
-        TSattlerPlugin plugin;
+        TSattlerCollectingPlugin plugin;
         EXPECT_EQ(ParsePageList(plugin, TStringList{c.Page}), c.Pages) << ToUtf8(c.Page);
     }
 }
@@ -143,7 +143,7 @@ std::u16string Offer(std::u16string_view title, std::u16string_view link,
 }
 
 std::vector<TShopItem> Offers(std::u16string_view body) {
-    TSattlerPlugin plugin;
+    TSattlerCollectingPlugin plugin;
     return ParseContent(plugin, TStringList{u"<table>" + std::u16string(body) + u"</table>"});
 }
 

@@ -2,10 +2,10 @@
 // shop reached under its real address. Its further page addresses keep a "%s" that the search
 // fills with the prepared phrase.
 
-#include "plugins/uplgTacot.h"
-#include "support/uPluginTestKit.h"
-#include "support/uSearchHarness.h"
-#include "support/uStandInShops.h"
+#include "plugins/TacotPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/SearchHarness.h"
+#include "support/StandInShops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "plugins/uplgTacot.h"
-#include "support/uPluginTestKit.h"
-#include "util/uText.h"
+#include "plugins/TacotPlugin.h"
+#include "support/PluginTestKit.h"
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The results grid as a result view and as a table the user works with: batches, cursor,
 // sorting, filters, price cells and links.
 
-#include "support/uHostileTexts.h"
-#include "ui/uQtText.h"
-#include "ui/uUiTestSupport.h"
-#include "ui/ufrGrid.h"
+#include "support/HostileTexts.h"
+#include "ui/QtText.h"
+#include "ui/ResultsGrid.h"
+#include "ui/UiTestSupport.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -59,7 +59,7 @@ protected:
         return QPoint(cell.right() - 2, cell.center().y());
     }
 
-    TfrGrid Grid;
+    TResultsGrid Grid;
     std::vector<QString> Opened;
 };
 

@@ -2,11 +2,11 @@
 // demo serves: typed phrase, Enter, the rows of every shop and the final status; then a second
 // search cancelled midway with the cancel button.
 
-#include "support/uPluginTestKit.h"
-#include "support/uStandInSites.h"
-#include "ui/uUiTestSupport.h"
-#include "ui/ufmMain.h"
-#include "util/uText.h"
+#include "support/PluginTestKit.h"
+#include "support/StandInSites.h"
+#include "ui/MainWindow.h"
+#include "ui/UiTestSupport.h"
+#include "util/Utf16Text.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -31,7 +31,7 @@ protected:
         ServeStandInSites(Shops, Sites);
         TSearchSettings settings;
         settings.Loader.Environment = Shops.Environment();
-        Window = std::make_unique<TfmMain>(CreateShopPlugins(), settings);
+        Window = std::make_unique<TMainWindow>(CreateShopPlugins(), settings);
         Window->resize(1280, 720);
         Window->show();
     }
@@ -62,7 +62,7 @@ protected:
 
     std::vector<TStandInSite> Sites;
     TStandInShops Shops;
-    std::unique_ptr<TfmMain> Window;
+    std::unique_ptr<TMainWindow> Window;
 };
 
 TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {

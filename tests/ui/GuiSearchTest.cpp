@@ -2,11 +2,11 @@
 // address: the grid fills, the status line counts; the window is then rendered into a PNG under
 // the build folder for a look by eye.
 
-#include "plugins/uplgCKModelcars.h"
-#include "support/uPluginTestKit.h"
-#include "support/uStandInShops.h"
-#include "ui/uUiTestSupport.h"
-#include "ui/ufmMain.h"
+#include "plugins/CKModelcarsPlugin.h"
+#include "support/PluginTestKit.h"
+#include "support/StandInShops.h"
+#include "ui/MainWindow.h"
+#include "ui/UiTestSupport.h"
 
 #include <QDir>
 #include <QTest>
@@ -30,7 +30,7 @@ TEST(GuiSearch, SearchingAStandInShopFillsTheGrid) {
     plugins.push_back({"CKModelcars", std::make_unique<TCKModelcarsPlugin>()});
     TSearchSettings settings;
     settings.Loader.Environment = shops.Environment();
-    TfmMain window(std::move(plugins), settings);
+    TMainWindow window(std::move(plugins), settings);
     window.Grid()->SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     window.resize(1100, 420);
     window.show();

@@ -1,13 +1,14 @@
 // The main window: start-up state, the shop list with its check-all box, the splitter rule, and
 // the controls a search switches, against stand-in shops on loopback.
 
-#include "core/uTestShopPlugin.h"
-#include "support/uHostileTexts.h"
-#include "support/uStandInShops.h"
-#include "ui/uQtText.h"
-#include "ui/uUiTestSupport.h"
-#include "ui/uVersion.h"
-#include "ui/ufmMain.h"
+#include "ui/MainWindow.h"
+
+#include "core/TestShopPlugin.h"
+#include "support/HostileTexts.h"
+#include "support/StandInShops.h"
+#include "ui/QtText.h"
+#include "ui/UiTestSupport.h"
+#include "ui/Version.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -48,8 +49,8 @@ protected:
         TSearchSettings settings;
         settings.Loader.Environment = Shops.Environment();
         settings.PagePause = std::chrono::milliseconds(0);
-        Window = std::make_unique<TfmMain>(TestShops({u"c.example", u"a.example", u"b.example"}),
-                                           settings);
+        Window = std::make_unique<TMainWindow>(
+            TestShops({u"c.example", u"a.example", u"b.example"}), settings);
         Window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     }
@@ -91,7 +92,7 @@ protected:
     }
 
     TStandInShops Shops;
-    std::unique_ptr<TfmMain> Window;
+    std::unique_ptr<TMainWindow> Window;
 };
 
 TEST_F(MainWindowTest, StartsWithEveryShopTickedAndSortedByName) {
@@ -115,10 +116,10 @@ TEST_F(MainWindowTest, TheTitleCarriesTheVersion) {
 }
 
 TEST_F(MainWindowTest, TheWindowTakesTheScreenLessAnEighthCentred) {
-    EXPECT_EQ(TfmMain::InitialGeometry(QRect(0, 0, 1920, 1080)), QRect(120, 67, 1680, 945));
-    EXPECT_EQ(TfmMain::InitialGeometry(QRect(1920, 0, 1280, 1024)), QRect(2000, 64, 1120, 896));
+    EXPECT_EQ(TMainWindow::InitialGeometry(QRect(0, 0, 1920, 1080)), QRect(120, 67, 1680, 945));
+    EXPECT_EQ(TMainWindow::InitialGeometry(QRect(1920, 0, 1280, 1024)), QRect(2000, 64, 1120, 896));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(Window->size(), TfmMain::InitialGeometry(screen).size());
+    EXPECT_EQ(Window->size(), TMainWindow::InitialGeometry(screen).size());
 }
 
 TEST_F(MainWindowTest, TheCheckAllBoxFollowsTheRows) {
@@ -171,7 +172,7 @@ TEST_F(MainWindowTest, TheSplitterNeverMakesTheMainAreaNarrowerThanItsMinimum) {
     SendMouseMove(handle, start - QPoint(600, 0), Qt::LeftButton);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(600, 0));
     EXPECT_GT(Window->RightPanel()->width(), rightBefore); // the drag took effect
-    EXPECT_GE(Window->MainPanel()->width(), TfmMain::MainPanelMinWidth);
+    EXPECT_GE(Window->MainPanel()->width(), TMainWindow::MainPanelMinWidth);
 }
 
 TEST_F(MainWindowTest, EnterSearchesAndTheCancelButtonShowsOnlyMeanwhile) {
@@ -255,7 +256,7 @@ TEST_F(MainWindowTest, PageTextInAFailedShopsTooltipShowsAsItIs) {
         shops.push_back({host, std::make_unique<TFailingShop>(FromAscii(host),
                                                               ToUtf8(HostileTexts()[i].Text))});
     }
-    Window = std::make_unique<TfmMain>(std::move(shops));
+    Window = std::make_unique<TMainWindow>(std::move(shops));
     Search("porsche");
     ASSERT_TRUE(WaitUntilIdle());
     ASSERT_EQ(Window->SearchControl().FailedShops().size(), HostileTexts().size());

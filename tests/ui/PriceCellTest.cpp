@@ -1,7 +1,7 @@
 // The price cell's text and layout: the amount with the locale's separators, right-aligned one
 // space before a currency strip as wide as the widest code, the smaller code on the same bottom.
 
-#include "ui/uPriceCell.h"
+#include "ui/PriceCell.h"
 
 #include <gtest/gtest.h>
 

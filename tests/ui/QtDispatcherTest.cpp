@@ -1,8 +1,9 @@
 // The window's dispatcher: calls from a worker run on the main thread, through the event loop,
 // and an exception of such a call reaches the worker.
 
-#include "ui/uQtDispatcher.h"
-#include "ui/uUiTestSupport.h"
+#include "ui/QtDispatcher.h"
+
+#include "ui/UiTestSupport.h"
 
 #include <QThread>
 #include <atomic>

@@ -1,5 +1,6 @@
-#include "util/uCodePage.h"
-#include "util/uText.h"
+#include "util/CodePage.h"
+
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "util/uCurrency.h"
+#include "util/Currency.h"
 
 #include <gtest/gtest.h>
 

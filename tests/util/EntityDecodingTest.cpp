@@ -1,6 +1,7 @@
+#include "util/EntityDecoding.h"
+
+#include "util/EntityTable.h"
 #include "util/NaiveEntityDecoding.h"
-#include "util/uEntityTable.h"
-#include "util/uTextUtils.h"
 
 #include <gtest/gtest.h>
 #include <random>

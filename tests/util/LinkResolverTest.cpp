@@ -1,7 +1,8 @@
 // The link resolver: what every address taken from a shop's page becomes.
 
-#include "util/uLinkResolver.h"
-#include "util/uText.h"
+#include "util/LinkResolver.h"
+
+#include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

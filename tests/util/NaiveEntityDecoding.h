@@ -2,7 +2,7 @@
 // The reference decoder that the entity tests and the entity fuzz target compare the one-pass
 // decoder with.
 
-#include "util/uEntityTable.h"
+#include "util/EntityTable.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "util/uPageText.h"
+#include "util/PageText.h"
 
 #include <gtest/gtest.h>
 

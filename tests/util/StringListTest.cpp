@@ -1,4 +1,4 @@
-#include "util/uStringList.h"
+#include "util/StringList.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

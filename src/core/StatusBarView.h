@@ -1,0 +1,58 @@
+#pragma once
+// The second result view: counts the offers and writes the progress of a search into the first
+// panel of a status bar.
+
+#include "engine/offers/ShopItems.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ortelan {
+
+// Where status texts go: the window's status bar, or standard error in the command-line tool.
+class IStatusBar {
+public:
+    virtual ~IStatusBar() = default;
+    virtual int PanelCount() const = 0;
+    virtual void SetPanelText(int AIndex, std::u16string_view AText) = 0;
+};
+
+// Asked for a text; the handler fills AText.
+using TGetTextEvent = std::function<void(const void* Sender, std::u16string& AText)>;
+
+class TStatusBarView : public TComponent, public IShopItemsView {
+public:
+    IStatusBar* StatusBar() const { return FStatusBar; }
+    void SetStatusBar(IStatusBar* AValue) { FStatusBar = AValue; }
+
+    TGetTextEvent OnGetSearchString;
+    TGetTextEvent OnGetSearchResourceName;
+
+    void AppendItemToView(const TShopItem& AItem) override;
+    void ClearView() override;
+    void LockViewUpdate() override;
+    void UnlockViewUpdate() override;
+
+    // "Поиск прерван" or "Поиск завершён" with the total. Shops whose search failed are named
+    // after it, so a failure is never reported as a plain success; so are shops of which only
+    // the first AMaxPages further pages were asked for.
+    void ShowFinalStatus(bool ACanceled, std::span<const std::u16string> AFailedShops = {},
+                         std::span<const std::u16string> AShopsWithPagesLeftOut = {},
+                         int AMaxPages = 0);
+
+    int TotalItemCount() const { return FTotalItemCount; }
+
+private:
+    void SetStatusText(std::u16string_view AText);
+    std::u16string GetSearchString() const;
+    std::u16string GetSearchResourceName() const;
+
+    IStatusBar* FStatusBar = nullptr;
+    int FItemCount = 0;
+    int FTotalItemCount = 0;
+    int FLockCount = 0;
+};
+
+} // namespace ortelan

@@ -1,0 +1,507 @@
+#include "html/WebHTMLLex.h"
+
+#include "util/Utf16Text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ortelan {
+
+namespace {
+
+// What a read past the end of the text returns: a code that belongs to no character set and
+// equals no character, so every rule treats it as the end of the input.
+constexpr char32_t EndOfInput = 0xFFFFFFFF;
+
+// Character sets hold the codes 0 to 255; a code above 255 belongs to none. A word reader stops
+// at a stop character, reads over NUL without keeping it and keeps everything else.
+enum TCharClass : std::uint8_t { ccKeep, ccStop, ccNul };
+using TCharTable = std::array<std::uint8_t, 256>;
+
+constexpr std::u16string_view SpaceChars = u"\t\n\r ";
+
+constexpr TCharTable MakeStopTable(std::u16string_view stopChars) {
+    TCharTable table{};
+    table[0] = ccNul;
+    for (const char16_t c : SpaceChars) {
+        table[c] = ccStop;
+    }
+    for (const char16_t c : stopChars) {
+        table[c] = ccStop;
+    }
+    return table;
+}
+
+constexpr TCharTable TextStop = MakeStopTable(u"<");
+constexpr TCharTable NameStop = MakeStopTable(u">\"'");
+constexpr TCharTable AttributeNameStop = MakeStopTable(u"=>");
+constexpr TCharTable AttributeValueStop = MakeStopTable(u">");
+
+// Every character above this one is kept by every table, so the word readers need not look
+// letters and non-ASCII text up.
+constexpr char16_t LastSpecialChar = u'>';
+
+constexpr bool KeepsAllAbove(const TCharTable& table, char16_t last) {
+    for (std::size_t c = last + 1; c < table.size(); ++c) {
+        if (table[c] != ccKeep) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KeepsAllAbove(TextStop, LastSpecialChar) &&
+              KeepsAllAbove(NameStop, LastSpecialChar) &&
+              KeepsAllAbove(AttributeNameStop, LastSpecialChar) &&
+              KeepsAllAbove(AttributeValueStop, LastSpecialChar));
+
+constexpr bool IsSpace(char32_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
+}
+
+// No character above this one ends a quoted value or is a NUL.
+constexpr char16_t LastQuoteOrBreak = u'\'';
+static_assert(u'"' < LastQuoteOrBreak && u'\r' < LastQuoteOrBreak && u'\n' < LastQuoteOrBreak);
+
+constexpr bool IsQuote(char32_t c) {
+    return c == u'"' || c == u'\'';
+}
+
+char32_t ReadChar(TWebMemoryStream& s) {
+    const std::size_t at = s.Position++;
+    return at < s.Text.size() ? s.Text[at] : EndOfInput;
+}
+
+void StepBack(TWebMemoryStream& s) {
+    --s.Position;
+}
+
+std::u16string_view Slice(std::u16string_view text, std::size_t begin, std::size_t end) {
+    return begin < end ? text.substr(begin, end - begin) : std::u16string_view{};
+}
+
+void AppendWithoutNul(std::u16string& out, std::u16string_view read) {
+    for (const char16_t c : read) {
+        if (c != 0) {
+            out.push_back(c);
+        }
+    }
+}
+
+// Reads up to (not over) the next stop character or the end; returns the span read.
+std::u16string_view ScanWord(TWebMemoryStream& s, const TCharTable& stop, bool& sawNul) {
+    const std::u16string_view text = s.Text;
+    const std::size_t begin = s.Position;
+    std::size_t pos = begin;
+    sawNul = false;
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text[pos];
+        if (c <= LastSpecialChar) {
+            const std::uint8_t kind = stop[c];
+            if (kind == ccStop) {
+                break;
+            }
+            sawNul |= kind == ccNul;
+        }
+    }
+    s.Position = pos;
+    return Slice(text, begin, pos);
+}
+
+// The span without its NULs: the span itself when it has none, else a copy in scratch.
+std::u16string_view WithoutNul(std::u16string_view read, bool sawNul, std::u16string& scratch) {
+    if (!sawNul) {
+        return read;
+    }
+    scratch.clear();
+    AppendWithoutNul(scratch, read);
+    return scratch;
+}
+
+// Reads up to (not over) the next stop character or the end. Returns whether the word holds a
+// character, NULs not counted; stores it in word unless word is null.
+bool ReadWord(TWebMemoryStream& s, const TCharTable& stop, std::u16string* word) {
+    bool sawNul = false;
+    const std::u16string_view read = ScanWord(s, stop, sawNul);
+    if (word == nullptr) {
+        return sawNul ? read.find_first_not_of(u'\0') != std::u16string_view::npos : !read.empty();
+    }
+    if (sawNul) {
+        word->clear();
+        AppendWithoutNul(*word, read);
+    } else {
+        word->assign(read);
+    }
+    return !word->empty();
+}
+
+// A quoted value runs to its closing quote or to a line break, either consumed; an unquoted one
+// is a word. The value is a span of the text unless it held NULs, which are dropped in a copy
+// kept in scratch; either stays valid until scratch is next used.
+std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
+                              std::u16string& scratch) {
+    const char32_t quote = ReadChar(s);
+    bool sawNul = false;
+    if (!IsQuote(quote)) {
+        StepBack(s);
+        const std::u16string_view read = ScanWord(s, stop, sawNul);
+        return WithoutNul(read, sawNul, scratch);
+    }
+    const std::u16string_view text = s.Text;
+    const std::size_t begin = std::min(s.Position, text.size());
+    // A plain loop: find_first_of on UTF-16 searches the set once per character.
+    std::size_t end = begin;
+    for (; end < text.size(); ++end) {
+        const char16_t c = text[end];
+        if (c > LastQuoteOrBreak) {
+            continue; // most of a value: one test per character
+        }
+        if (c == quote || c == u'\r' || c == u'\n') {
+            break;
+        }
+        sawNul |= c == 0;
+    }
+    s.Position = end < text.size() ? end + 1 : end;
+    return WithoutNul(Slice(text, begin, end), sawNul, scratch);
+}
+
+constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+
+// How many line buffers the collector keeps for the next tag.
+constexpr std::size_t SpareLines = 64;
+
+// Line buffers pass from tag to tag in no fixed order, so a short name=value leaves its buffer
+// to a long one as often as not; a kept buffer that has to grow grows to at least this size,
+// which holds the usual link or image address, and is then seldom reallocated again.
+constexpr std::size_t LineBufferSize = 96;
+
+// Writes name=value over line, in the buffer it already has when that is large enough. Only
+// the lines whose buffers are kept for later tags (kept) get room to spare: a tag with
+// thousands of attributes must not cost thousands of oversized buffers.
+void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value, bool kept) {
+    const std::size_t size = name.size() + 1 + value.size();
+    if (line.capacity() < size) {
+        line.reserve(kept ? std::max(size, LineBufferSize) : size);
+    }
+    line.resize(size);
+    char16_t* const out = line.data();
+    std::copy(name.begin(), name.end(), out);
+    out[name.size()] = u'=';
+    std::copy(value.begin(), value.end(), out + name.size() + 1);
+}
+
+// Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
+// that a tag with thousands of attributes costs no more per attribute than a small one.
+constexpr std::size_t IndexThreshold = 32;
+
+} // namespace
+
+void TWebAttributeCollector::Clear() {
+    FCount = 0;
+    if (FIndexed) {
+        FIndex = {};
+        FIndexed = false;
+    }
+}
+
+std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
+    std::u16string key(name.size(), u'\0');
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        key[i] = FoldCase(name[i]);
+    }
+    return key;
+}
+
+std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
+    if (FIndexed) {
+        const auto found = FIndex.find(FoldedKey(name));
+        if (found == FIndex.end() || found->second.Head == found->second.Lines.size()) {
+            return NotFound;
+        }
+        return found->second.Lines[found->second.Head];
+    }
+    for (std::size_t i = 0; i < FCount; ++i) {
+        const TLine& line = FLines[i];
+        if (line.Alive && line.NameLength == name.size() &&
+            SameTextQuick(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
+            return i;
+        }
+    }
+    return NotFound;
+}
+
+void TWebAttributeCollector::BuildIndex() {
+    for (std::size_t i = 0; i < FCount; ++i) {
+        const TLine& line = FLines[i];
+        if (line.Alive) {
+            const std::u16string_view name =
+                std::u16string_view(line.Text).substr(0, line.NameLength);
+            FIndex[FoldedKey(name)].Lines.push_back(i);
+        }
+    }
+    FIndexed = true;
+}
+
+void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view value) {
+    // A line's name ends at its first "=", so a name holding one matches no line.
+    const std::size_t nameLength = std::min(name.find(u'='), name.size());
+    const std::size_t found = nameLength == name.size() ? Find(name) : NotFound;
+    if (value.empty()) {
+        if (found == NotFound) {
+            return;
+        }
+        FLines[found].Alive = false;
+        FLines[found].Text.clear();
+        if (FIndexed) {
+            ++FIndex[FoldedKey(name)].Head; // the deleted line was its name's first
+        }
+        return;
+    }
+    if (found != NotFound) {
+        // The line keeps its place and takes the name as written this time.
+        Compose(FLines[found].Text, name, value, found < SpareLines);
+        return;
+    }
+    // Lines are written over the strings of earlier tags, so that their buffers are reused.
+    if (FCount == FLines.size()) {
+        FLines.emplace_back();
+    }
+    TLine& line = FLines[FCount++];
+    Compose(line.Text, name, value, FCount <= SpareLines);
+    line.NameLength = nameLength;
+    line.Alive = true;
+    if (FIndexed) {
+        FIndex[FoldedKey(name.substr(0, line.NameLength))].Lines.push_back(FCount - 1);
+    } else if (FCount >= IndexThreshold) {
+        BuildIndex();
+    }
+}
+
+void TWebAttributeCollector::MoveTo(TStringList& list) {
+    std::vector<std::u16string>& lines = list.Lines();
+    if (FCount == 0 && lines.empty()) {
+        Clear(); // a tag without attributes after another: nothing changes hands
+        return;
+    }
+    std::size_t alive = 0;
+    for (std::size_t i = 0; i < FCount; ++i) {
+        alive += FLines[i].Alive ? 1 : 0;
+    }
+    // Swapping hands the list's previous strings back to the collector for the next tag, and a
+    // list that gets shorter hands over its surplus too, so that buffers circulate instead of
+    // being freed and allocated again tag after tag.
+    // A list that gets longer takes its new strings from the collector's spare lines, so that
+    // the number of buffers stays the same and none is allocated in place of one set aside.
+    while (lines.size() > alive) {
+        if (FLines.size() < SpareLines) {
+            FLines.emplace_back().Text.swap(lines.back());
+        }
+        lines.pop_back();
+    }
+    while (lines.size() < alive && FLines.size() > FCount) {
+        lines.push_back(std::move(FLines.back().Text));
+        FLines.pop_back();
+    }
+    lines.resize(alive);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < FCount; ++i) {
+        if (FLines[i].Alive) {
+            lines[next++].swap(FLines[i].Text);
+        }
+    }
+    Clear();
+    // One tag with thousands of attributes must not leave thousands of buffers behind.
+    if (FLines.size() > SpareLines) {
+        FLines.resize(SpareLines);
+    }
+}
+
+void TWebHTMLLex::SkipSpaces(TWebMemoryStream& aStream) {
+    const std::u16string_view text = aStream.Text;
+    std::size_t pos = aStream.Position;
+    while (pos < text.size() && IsSpace(text[pos])) {
+        ++pos;
+    }
+    aStream.Position = pos;
+}
+
+const TWebToken& TWebHTMLLex::GetToken(TWebMemoryStream& aStream) {
+    const TWebToken& token = ReadToken(aStream);
+    aStream.Position = std::min(aStream.Position, aStream.Text.size());
+    return token;
+}
+
+namespace {
+
+// The end of the words and whitespace from pos on that GetToken would return as plain text
+// tokens: it stops before "<" and before a token that starts with "/", and before a word of
+// NULs alone, which GetToken skips without a token.
+std::size_t PlainTextEnd(std::u16string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const char16_t c = text[pos];
+        if (c == u'<' || c == u'/') {
+            return pos;
+        }
+        if (IsSpace(c)) {
+            ++pos;
+            continue;
+        }
+        std::size_t end = pos;
+        bool kept = false;
+        for (; end < text.size(); ++end) {
+            const char16_t w = text[end];
+            if (w <= LastSpecialChar && TextStop[w] == ccStop) {
+                break;
+            }
+            kept |= w != 0;
+        }
+        if (!kept) {
+            return pos;
+        }
+        pos = end;
+    }
+    return pos;
+}
+
+} // namespace
+
+const TWebToken& TWebHTMLLex::GetRunToken(TWebMemoryStream& aStream) {
+    const TWebToken& token = GetToken(aStream);
+    if (token.TokenType() == TWebTokenType::ttTEXT) {
+        aStream.Position = PlainTextEnd(aStream.Text, aStream.Position);
+    }
+    return token;
+}
+
+const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
+    // Markup that turns out not to be a tag restarts the reading where it stopped.
+    for (;;) {
+        if (aStream.AtEnd()) {
+            return FEofToken;
+        }
+        char32_t c = ReadChar(aStream);
+        if (IsSpace(c)) {
+            SkipSpaces(aStream);
+            return FSpaceToken;
+        }
+        if (c == u'/') {
+            const char32_t next = ReadChar(aStream);
+            // An empty stack means no tag asked for this "/>": it stays a word of text.
+            if (next == u'>' && !FTagsStack.empty()) {
+                return SelfClosedEnd();
+            }
+            StepBack(aStream);
+            // On "/<" the "/" is dropped and the name read below starts with the "<", which
+            // makes it no tag name; otherwise the "/" starts a word.
+            c = next;
+        }
+        if (c != u'<') {
+            StepBack(aStream);
+            if (ReadWord(aStream, TextStop, FKeepWords ? &FName : nullptr)) {
+                if (FKeepWords) {
+                    FTextToken.SetTokenText(FName);
+                }
+                return FTextToken;
+            }
+            continue;
+        }
+        bool sawNul = false;
+        const std::u16string_view name =
+            WithoutNul(ScanWord(aStream, NameStop, sawNul), sawNul, FName);
+        if (name.empty()) {
+            ReadChar(aStream); // the character that stopped an empty name is dropped
+        }
+        if (aStream.AtEnd()) {
+            return FEofToken; // an unfinished tag at the end is dropped
+        }
+        if (name.starts_with(u"!--")) {
+            return ReadComment(aStream, name);
+        }
+        if (!name.empty() && name[0] != u'/' && name[0] != u'?' && !IsLetterOrDigit(name[0])) {
+            continue; // «<!DOCTYPE html>» and the like come back as text
+        }
+        return ReadTag(aStream, name);
+    }
+}
+
+const TWebToken& TWebHTMLLex::SelfClosedEnd() {
+    FName.assign(u"/").append(FTagsStack.back());
+    FTagsStack.pop_back();
+    FTagToken.SetTokenText(FName);
+    FTagToken.Attributes().Clear();
+    return FTagToken;
+}
+
+const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16string_view name) {
+    FTagToken.SetTokenText(u"!--");
+    TStringList& attributes = FTagToken.Attributes();
+    attributes.Clear();
+    if (name.substr(3).find(u"--") != std::u16string_view::npos) {
+        if (ReadChar(aStream) == u'>') {
+            return FTagToken; // «<!--x-->»: the whole comment was the name
+        }
+        StepBack(aStream);
+    }
+    // The body grows one character at a time until it ends in "-->"; its three leading spaces
+    // can take no part in that, so the first "-->" ahead is where it stops.
+    const std::u16string_view rest = aStream.Text.substr(aStream.Position);
+    const std::size_t close = rest.find(u"-->");
+    const std::size_t length = close == std::u16string_view::npos ? rest.size() : close + 3;
+    std::u16string body;
+    body.reserve(length + 3);
+    body.assign(3, u' ').append(rest.substr(0, length));
+    body.pop_back();
+    aStream.Position += length;
+    attributes.Add(std::move(body));
+    return FTagToken;
+}
+
+const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_view name) {
+    FTagToken.SetTokenText(name);
+    FCollector.Clear();
+    for (;;) {
+        SkipSpaces(aStream);
+        if (aStream.AtEnd()) {
+            break;
+        }
+        char32_t c = ReadChar(aStream);
+        if (c == u'>') {
+            break;
+        }
+        if (c == u'/') {
+            if (aStream.AtEnd()) {
+                break;
+            }
+            c = ReadChar(aStream);
+            if (c == u'>') {
+                // Leave the "/>" for the next call, which answers it with the end tag.
+                FTagsStack.push_back(FTagToken.TokenText());
+                StepBack(aStream);
+                StepBack(aStream);
+                break;
+            }
+        }
+        StepBack(aStream);
+        const std::u16string_view name = ReadValue(aStream, AttributeNameStop, FAttributeName);
+        SkipSpaces(aStream);
+        if (aStream.AtEnd()) {
+            break;
+        }
+        c = ReadChar(aStream);
+        if (c == u'>') {
+            break;
+        }
+        if (c != u'=') {
+            StepBack(aStream); // an attribute without "=" is never stored
+            continue;
+        }
+        SkipSpaces(aStream);
+        if (aStream.AtEnd()) {
+            break;
+        }
+        FCollector.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
+    }
+    FCollector.MoveTo(FTagToken.Attributes());
+    return FTagToken;
+}
+
+} // namespace ortelan

@@ -1,0 +1,58 @@
+#pragma once
+// Turns one HTML page into events: every run of text and every tag in document order, and for
+// a fixed set of tag names the tag-specific events, some at once with a record read from the
+// tag's attributes, some when the element ends, with the raw source between its tags.
+
+#include "html/WebHTMLLex.h"
+#include "html/WebScanEvents.h"
+#include "util/StringList.h"
+
+namespace ortelan {
+
+// The 29 event properties come from TWebScanEvents: `scan.OnTagEvent = ...`, and
+// `static_cast<TWebScanEvents&>(scan) = {}` detaches them all. The notify events get the
+// scanner's address as Sender.
+class TWebHTMLScan : public TWebScanEvents {
+public:
+    TWebHTMLScan() = default;
+    TWebHTMLScan(const TWebHTMLScan&) = delete;
+    TWebHTMLScan& operator=(const TWebHTMLScan&) = delete;
+
+    // The page, one entry per line.
+    const TStringList& HTML() const { return FHTML; }
+    void SetHTML(const TStringList& lines) { FHTML = lines; }
+    void SetHTML(TStringList&& lines) { FHTML = std::move(lines); }
+
+    // Decode the named character references of text runs ("&amp;" and the Latin-1 names up to
+    // "ucirc"); true after construction. Positions still refer to the undecoded source.
+    bool ReplaceSpecialChars() const { return FReplaceSpecialChars; }
+    void SetReplaceSpecialChars(bool value) { FReplaceSpecialChars = value; }
+
+    // How tag names are cased in OnTagEvent, OnStartTagEvent and OnEndTagEvent.
+    TEditCharCase TagCharCase() const { return FTagCharCase; }
+    void SetTagCharCase(TEditCharCase value) { FTagCharCase = value; }
+
+    // Scans HTML and fires the events; returns whether the joined text was non-empty. A handler
+    // may throw: the exception leaves Parse at once, OnAfterParse does not fire, and the scanner
+    // can parse again.
+    bool Parse();
+
+    // The tokens the last Parse kept: its tags plus one per reported text run (counted so far,
+    // when a handler ended it).
+    int TokensCount() const { return FTokensCount; }
+
+private:
+    void JoinLines();
+
+    TStringList FHTML;
+    // The joined text of the last Parse. Kept so that the next Parse writes into memory that is
+    // already mapped: a large page's text is megabytes, and touching fresh memory for the first
+    // time costs more than copying the lines does.
+    std::u16string FText;
+    bool FReplaceSpecialChars = true;
+    TEditCharCase FTagCharCase = TEditCharCase::ecNormal;
+    TWebHTMLLex FLex{false};
+    int FTokensCount = 0;
+};
+
+} // namespace ortelan

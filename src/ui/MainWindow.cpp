@@ -1,0 +1,549 @@
+#include "ui/MainWindow.h"
+
+#include "ui/QtText.h"
+#include "ui/Version.h"
+#include "util/Utf16Text.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+namespace ortelan {
+
+namespace {
+
+const QString CaptionFormat = QString::fromUtf16(u"Ortelan - Поиск масштабных моделей - версия %1");
+const QString SearchPhraseCaption = QString::fromUtf16(u"Поиск по строке:");
+const QString SearchButtonCaption = QString::fromUtf16(u"Найти");
+const QString CancelButtonCaption = QStringLiteral("x");
+const QString CancelButtonHint = QString::fromUtf16(u"Прервать поиск");
+const QString PluginsCaption = QString::fromUtf16(u"Искать на сайтах:");
+const QString PluginNameCaption = QString::fromUtf16(u"Интернет-магазин");
+const QString EmptyGridText = QString::fromUtf16(u"<Нет данных для отображения>");
+const QString ProgressFormat = QString::fromUtf16(u"%v из %m");
+const QString FailedShopHint = QString::fromUtf16(u"Ошибка поиска: %1");
+
+constexpr int CancelButtonIndex = 0;
+constexpr int CancelButtonWidth = 24;
+constexpr int FontPixelSize = 11;
+constexpr int SearchFontPixelSize = 15;
+constexpr int SplitterWidth = 4;
+constexpr int RightPanelWidth = 172;
+constexpr int RightPanelMinWidth = 100;
+constexpr int StatusPanelWidth = 450;
+constexpr int ProgressWidth = 160;
+constexpr int CheckColumnWidth = 23;
+constexpr int CheckAllBoxSize = 16;
+
+// Where the search bar's controls stand, as the form lays them out.
+constexpr QSize SearchBarSize{576, 28};
+constexpr QRect SearchPhraseLabelRect{0, 2, 95, 25};
+constexpr QRect SearchEditRect{99, 2, 370, 25};
+constexpr QRect SearchButtonRect{471, 2, 104, 25};
+constexpr QPoint PluginsLabelPos{8, 13};
+constexpr QMargins MainPanelMargins{4, 8, 0, 0};
+constexpr int SearchBarToGrid = 9;
+constexpr QMargins PluginListMargins{4, 45, 4, 0};
+
+constexpr int PluginIndexRole = Qt::UserRole;
+
+// Tahoma where it is installed, the system's sans font otherwise.
+QFont WindowFont(int APixelSize, bool ABold) {
+    const QString tahoma = QStringLiteral("Tahoma");
+    QFont font = QFontDatabase::families().contains(tahoma)
+                     ? QFont(tahoma)
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(APixelSize);
+    font.setBold(ABold);
+    return font;
+}
+
+// The shop list's order: by display name, ascending, letter case aside; as the command-line
+// tool lists the shops.
+bool LessByResourceName(const TShopPlugin& a, const TShopPlugin& b) {
+    return LowerAsciiCopy(a.Plugin->ResourceName()) < LowerAsciiCopy(b.Plugin->ResourceName());
+}
+
+// Runs AAction when the scope ends, however it ends.
+template <typename TAction> class TScopeExit {
+public:
+    explicit TScopeExit(TAction AAction) : FAction(std::move(AAction)) {}
+    ~TScopeExit() { FAction(); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    TAction FAction;
+};
+
+// Suspends a widget's repaints for a scope.
+class TUpdatesSuspended {
+public:
+    explicit TUpdatesSuspended(QWidget* AWidget) : FWidget(AWidget) {
+        FWidget->setUpdatesEnabled(false);
+    }
+    ~TUpdatesSuspended() { FWidget->setUpdatesEnabled(true); }
+    TUpdatesSuspended(const TUpdatesSuspended&) = delete;
+    TUpdatesSuspended& operator=(const TUpdatesSuspended&) = delete;
+
+private:
+    QWidget* FWidget;
+};
+
+} // namespace
+
+// ---- TQtStatusBar ----
+
+void TQtStatusBar::SetPanelText(int AIndex, std::u16string_view AText) {
+    if (AIndex != 0 || FPanel.isNull()) {
+        return;
+    }
+    FPanel->setText(ToQString(AText));
+    if (OnTextChanged) {
+        OnTextChanged();
+    }
+}
+
+// ---- TButtonEdit ----
+
+TButtonEdit::TButtonEdit(QWidget* AParent) : QLineEdit(AParent) {}
+
+int TButtonEdit::AddButton(const QString& ACaption, const QString& AHint, int AWidth) {
+    auto* button = new QToolButton(this);
+    button->setText(ACaption);
+    button->setToolTip(AHint);
+    button->setFixedWidth(AWidth);
+    button->setCursor(Qt::ArrowCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    const int index = static_cast<int>(FButtons.size());
+    connect(button, &QToolButton::clicked, this, [this, index] {
+        if (OnButtonClick) {
+            OnButtonClick(index);
+        }
+    });
+    FButtons.push_back(button);
+    PlaceButtons();
+    return index;
+}
+
+void TButtonEdit::SetButtonVisible(int AIndex, bool AVisible) {
+    Button(AIndex)->setVisible(AVisible);
+    PlaceButtons();
+}
+
+void TButtonEdit::resizeEvent(QResizeEvent* AEvent) {
+    QLineEdit::resizeEvent(AEvent);
+    PlaceButtons();
+}
+
+void TButtonEdit::PlaceButtons() {
+    constexpr int Inset = 2;
+    int right = width() - Inset;
+    for (auto it = FButtons.rbegin(); it != FButtons.rend(); ++it) {
+        QToolButton* button = *it;
+        if (button->isHidden()) {
+            continue;
+        }
+        right -= button->width();
+        button->setGeometry(right, Inset, button->width(), height() - 2 * Inset);
+    }
+    setTextMargins(0, 0, width() - Inset - right, 0);
+}
+
+// ---- TCheckAllBox ----
+
+TCheckAllBox::TCheckAllBox(QWidget* AParent) : QCheckBox(AParent) {
+    setTristate(true);
+}
+
+void TCheckAllBox::nextCheckState() {
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+// ---- TMainWindow: start-up and shut-down ----
+
+TMainWindow::TMainWindow(std::vector<TShopPlugin> APlugins, TSearchSettings ASettings,
+                         QWidget* AParent)
+    : QMainWindow(AParent), FPlugins(std::move(APlugins)) {
+    setFont(WindowFont(FontPixelSize, false));
+    CreateControls();
+
+    FStatusBar = std::make_unique<TQtStatusBar>(FStatusPanel);
+    FStatusBar->OnTextChanged = [this] { ShowSearchProgress(); };
+    FStatusBarView = std::make_unique<TStatusBarView>();
+    FStatusBarView->SetStatusBar(FStatusBar.get());
+    FSearchControl =
+        std::make_unique<TSearchControl>(*this, FDispatcher, *FStatusBarView, std::move(ASettings));
+
+    FillPluginList();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        setGeometry(InitialGeometry(screen->geometry()));
+    }
+    FSplitter->setSizes({width() - RightPanelWidth - SplitterWidth, RightPanelWidth});
+    setWindowTitle(CaptionFormat.arg(ToQString(GetFileVersion())));
+    FedSearch->setFocus();
+}
+
+TMainWindow::~TMainWindow() {
+    // The search ends before anything it reaches goes.
+    FSearchControl.reset();
+}
+
+QRect TMainWindow::InitialGeometry(const QRect& AScreen) {
+    const int width = AScreen.width() - AScreen.width() / 8;
+    const int height = AScreen.height() - AScreen.height() / 8;
+    return QRect(AScreen.x() + (AScreen.width() - width) / 2,
+                 AScreen.y() + (AScreen.height() - height) / 2, width, height);
+}
+
+void TMainWindow::closeEvent(QCloseEvent* AEvent) {
+    FSearchControl->CancelSearch();
+    AEvent->accept();
+}
+
+// ---- controls ----
+
+void TMainWindow::CreateControls() {
+    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FSplitter->setHandleWidth(SplitterWidth);
+    FSplitter->setChildrenCollapsible(false);
+    FSplitter->addWidget(CreateMainPanel());
+    FSplitter->addWidget(CreateRightPanel());
+    FSplitter->setStretchFactor(0, 1);
+    FSplitter->setStretchFactor(1, 0);
+    setCentralWidget(FSplitter);
+    CreateStatusBar();
+}
+
+QWidget* TMainWindow::CreateMainPanel() {
+    FpaMain = new QWidget;
+    FpaMain->setObjectName(QStringLiteral("paMain"));
+    // The splitter keeps the main area at least this wide while the shop list widens.
+    FpaMain->setMinimumSize(MainPanelMinWidth, MainPanelMinHeight);
+
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(CreateSearchBar());
+    bar->addStretch(1);
+
+    FGrid = new TResultsGrid(FpaMain);
+    FGrid->setObjectName(QStringLiteral("Grid"));
+    FGrid->SetEmptyText(EmptyGridText);
+
+    auto* layout = new QVBoxLayout(FpaMain);
+    layout->setContentsMargins(MainPanelMargins);
+    layout->setSpacing(SearchBarToGrid);
+    layout->addLayout(bar);
+    layout->addWidget(FGrid, 1);
+    return FpaMain;
+}
+
+QWidget* TMainWindow::CreateSearchBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("Panel1"));
+    // A font wider than the form's widens the bar to the left, so the caption is never cut.
+    const int captionWidth = QFontMetrics(font()).horizontalAdvance(SearchPhraseCaption);
+    const int widening = std::max(0, captionWidth - SearchPhraseLabelRect.width());
+    bar->setFixedSize(SearchBarSize + QSize(widening, 0));
+
+    auto* label = new QLabel(SearchPhraseCaption, bar);
+    label->setGeometry(SearchPhraseLabelRect.adjusted(0, 0, widening, 0));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    FedSearch = new TButtonEdit(bar);
+    FedSearch->setObjectName(QStringLiteral("edSearch"));
+    FedSearch->setGeometry(SearchEditRect.translated(widening, 0));
+    FedSearch->setFont(WindowFont(SearchFontPixelSize, true));
+    FedSearch->AddButton(CancelButtonCaption, CancelButtonHint, CancelButtonWidth);
+    FedSearch->SetButtonVisible(CancelButtonIndex, false);
+    label->setBuddy(FedSearch);
+
+    FbuSearch = new QPushButton(SearchButtonCaption, bar);
+    FbuSearch->setObjectName(QStringLiteral("buSearch"));
+    FbuSearch->setGeometry(SearchButtonRect.translated(widening, 0));
+    FbuSearch->setDefault(true);
+
+    connect(FbuSearch, &QPushButton::clicked, this, &TMainWindow::buSearchClick);
+    // A main window has no default button of its own: Enter in the edit presses it.
+    connect(FedSearch, &QLineEdit::returnPressed, this, &TMainWindow::buSearchClick);
+    FedSearch->OnButtonClick = [this](int AIndex) { edSearchPropertiesButtonClick(AIndex); };
+    return bar;
+}
+
+QWidget* TMainWindow::CreateRightPanel() {
+    FpaRight = new QWidget;
+    FpaRight->setObjectName(QStringLiteral("paRight"));
+    FpaRight->setMinimumWidth(RightPanelMinWidth);
+
+    auto* label = new QLabel(PluginsCaption, FpaRight);
+    label->move(PluginsLabelPos);
+    label->adjustSize();
+
+    FtlPlugins = new QTreeWidget(FpaRight);
+    FtlPlugins->setObjectName(QStringLiteral("tlPlugins"));
+    FtlPlugins->setColumnCount(2);
+    FtlPlugins->setHeaderLabels({QString(), PluginNameCaption});
+    FtlPlugins->setRootIsDecorated(false);
+    FtlPlugins->setItemsExpandable(false);
+    FtlPlugins->setUniformRowHeights(true);
+    FtlPlugins->setFrameShape(QFrame::NoFrame);
+    FtlPlugins->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FtlPlugins->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FtlPlugins->setSelectionMode(QAbstractItemView::SingleSelection);
+    FtlPlugins->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FtlPlugins->setAllColumnsShowFocus(true);
+
+    QHeaderView* header = FtlPlugins->header();
+    QFont headerFont = font();
+    headerFont.setBold(true);
+    header->setFont(headerFont);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(false);
+    header->setStretchLastSection(true);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(0, CheckColumnWidth);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+
+    FchPluginsCheckAll = new TCheckAllBox(header->viewport());
+    FchPluginsCheckAll->setObjectName(QStringLiteral("chPluginsCheckAll"));
+    FchPluginsCheckAll->setFocusPolicy(Qt::NoFocus);
+    FchPluginsCheckAll->setFixedSize(CheckAllBoxSize, CheckAllBoxSize);
+    FchPluginsCheckAll->setCheckState(Qt::Checked);
+    header->installEventFilter(this);
+
+    connect(FchPluginsCheckAll, &QCheckBox::stateChanged, this,
+            &TMainWindow::chPluginsCheckAllPropertiesChange);
+    connect(FtlPlugins, &QTreeWidget::itemChanged, this,
+            &TMainWindow::clnPluginEnabledPropertiesChange);
+
+    auto* layout = new QVBoxLayout(FpaRight);
+    layout->setContentsMargins(PluginListMargins);
+    layout->addWidget(FtlPlugins);
+    return FpaRight;
+}
+
+void TMainWindow::CreateStatusBar() {
+    FStatusPanel = PlainTextLabel();
+    FStatusPanel->setFixedWidth(StatusPanelWidth);
+    FProgress = new QProgressBar;
+    FProgress->setFixedWidth(ProgressWidth);
+    FProgress->setFormat(ProgressFormat);
+    FProgress->hide();
+    statusBar()->addWidget(FStatusPanel);
+    statusBar()->addWidget(FProgress);
+}
+
+bool TMainWindow::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == FtlPlugins->header() && AEvent->type() == QEvent::Resize) {
+        PlaceCheckAllBox();
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+// The box stands over the header cell of the check column.
+void TMainWindow::PlaceCheckAllBox() {
+    const QHeaderView* header = FtlPlugins->header();
+    const int x =
+        header->sectionViewportPosition(0) + (header->sectionSize(0) - CheckAllBoxSize) / 2;
+    const int y = (header->height() - CheckAllBoxSize) / 2;
+    FchPluginsCheckAll->move(std::max(0, x), std::max(0, y));
+}
+
+// ---- shop list ----
+
+QTreeWidgetItem* TMainWindow::Row(int ARow) const {
+    return FtlPlugins->topLevelItem(ARow);
+}
+
+void TMainWindow::FillPluginList() {
+    const TUpdatesSuspended suspended(FtlPlugins);
+    FtlPlugins->clear();
+    std::vector<std::size_t> order(FPlugins.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return LessByResourceName(FPlugins[a], FPlugins[b]);
+    });
+    QList<QTreeWidgetItem*> rows;
+    for (const std::size_t index : order) {
+        const TPlugin& plugin = *FPlugins[index].Plugin;
+        auto* row = new QTreeWidgetItem;
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, plugin.Enabled() ? Qt::Checked : Qt::Unchecked);
+        row->setText(1, ToQString(plugin.ResourceName()));
+        row->setData(0, PluginIndexRole, QVariant::fromValue(static_cast<qulonglong>(index)));
+        rows << row;
+    }
+    FtlPlugins->addTopLevelItems(rows);
+}
+
+void TMainWindow::chPluginsCheckAllPropertiesChange() {
+    if (FCheckBoxesLocked) {
+        return;
+    }
+    FCheckBoxesLocked = true;
+    const TScopeExit unlock([this] { FCheckBoxesLocked = false; });
+    const TUpdatesSuspended suspended(FtlPlugins);
+    const bool checked = FchPluginsCheckAll->checkState() == Qt::Checked;
+    for (int row = 0; row < ShopRowCount(); ++row) {
+        ShopRowPlugin(row).SetEnabled(checked);
+        Row(row)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TMainWindow::clnPluginEnabledPropertiesChange(QTreeWidgetItem*, int AColumn) {
+    if (AColumn != 0 || FCheckBoxesLocked) {
+        return;
+    }
+    FCheckBoxesLocked = true;
+    const TScopeExit unlock([this] {
+        FCheckBoxesLocked = false;
+        ReadPluginEnabledFlags();
+    });
+    for (int row = 0; row + 1 < ShopRowCount(); ++row) {
+        if (RowChecked(row) != RowChecked(row + 1)) {
+            FchPluginsCheckAll->setCheckState(Qt::PartiallyChecked);
+            return;
+        }
+    }
+    const bool allChecked = ShopRowCount() == 0 || RowChecked(0);
+    FchPluginsCheckAll->setCheckState(allChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TMainWindow::ReadPluginEnabledFlags() {
+    for (int row = 0; row < ShopRowCount(); ++row) {
+        ShopRowPlugin(row).SetEnabled(RowChecked(row));
+    }
+}
+
+void TMainWindow::SetRowChecked(int ARow, bool AChecked) {
+    Row(ARow)->setCheckState(0, AChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TMainWindow::RowChecked(int ARow) const {
+    return Row(ARow)->checkState(0) == Qt::Checked;
+}
+
+// ---- search ----
+
+void TMainWindow::buSearchClick() {
+    // Enter reaches the edit while a search runs; the running search keeps its phrase.
+    if (!FbuSearch->isEnabled()) {
+        return;
+    }
+    FSearchControl->buSearchClick();
+    ShowFailedShops();
+}
+
+void TMainWindow::edSearchPropertiesButtonClick(int AIndex) {
+    if (AIndex == CancelButtonIndex) {
+        FSearchControl->CancelSearch();
+    }
+}
+
+std::u16string TMainWindow::SearchText() const {
+    return ToU16String(FedSearch->text());
+}
+
+int TMainWindow::ShopRowCount() const {
+    return FtlPlugins->topLevelItemCount();
+}
+
+TPlugin& TMainWindow::ShopRowPlugin(int ARow) const {
+    const QTreeWidgetItem* row = Row(ARow);
+    if (row == nullptr) {
+        throw std::out_of_range("shop list row out of range");
+    }
+    const auto index = static_cast<std::size_t>(row->data(0, PluginIndexRole).toULongLong());
+    return *FPlugins.at(index).Plugin;
+}
+
+std::vector<TComponent*> TMainWindow::Components() const {
+    // The grid, then the status-line view, created last.
+    return {FGrid, FStatusBarView.get()};
+}
+
+void TMainWindow::EnterSearchMode() {
+    FbuSearch->setEnabled(false);
+    FedSearch->SetButtonVisible(CancelButtonIndex, true);
+    FtlPlugins->setEnabled(false);
+    FchPluginsCheckAll->setEnabled(false);
+    int ticked = 0;
+    for (int row = 0; row < ShopRowCount(); ++row) {
+        ticked += ShopRowPlugin(row).Enabled() ? 1 : 0;
+    }
+    FProgress->setRange(0, ticked);
+    FProgress->setValue(0);
+    FProgress->show();
+    ShowSearchProgress();
+    ShowFailedShops();
+}
+
+void TMainWindow::LeaveSearchMode() {
+    FchPluginsCheckAll->setEnabled(true);
+    FbuSearch->setEnabled(true);
+    FedSearch->SetButtonVisible(CancelButtonIndex, false);
+    FtlPlugins->setEnabled(true);
+    FProgress->hide();
+    ShowFailedShops();
+}
+
+// Shops done of shops ticked: the ticked rows before the one being searched.
+void TMainWindow::ShowSearchProgress() {
+    if (!FSearchControl || !FSearchControl->IsSearching()) {
+        return;
+    }
+    const int current = FSearchControl->PluginIndex();
+    int done = 0;
+    for (int row = 0; row < current && row < ShopRowCount(); ++row) {
+        done += ShopRowPlugin(row).Enabled() ? 1 : 0;
+    }
+    FProgress->setValue(done);
+}
+
+// The shops whose last search failed are marked, with the error as the row's hint.
+void TMainWindow::ShowFailedShops() {
+    // Marks are not check marks: the check handlers must not hear of them.
+    const QSignalBlocker quiet(FtlPlugins);
+    for (int row = 0; row < ShopRowCount(); ++row) {
+        QTreeWidgetItem* item = Row(row);
+        for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
+            item->setToolTip(column, QString());
+        }
+        item->setIcon(1, QIcon());
+        item->setData(1, Qt::ForegroundRole, QVariant());
+    }
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const TShopFailure& failure : FSearchControl->FailedShops()) {
+        QTreeWidgetItem* item = Row(failure.Row);
+        if (item == nullptr) {
+            continue;
+        }
+        const QString hint =
+            ToolTipText(FailedShopHint.arg(QString::fromStdString(failure.ErrorMessage)));
+        for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
+            item->setToolTip(column, hint);
+        }
+        item->setIcon(1, warning);
+        item->setForeground(1, QBrush(Qt::darkRed));
+    }
+}
+
+} // namespace ortelan
