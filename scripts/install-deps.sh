@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain
     g++ cmake ninja-build pkg-config make
+    # the layering check in the test suite (scripts/check-layers.py)
+    python3
     # engine
     libcurl4-openssl-dev libssl-dev ca-certificates
     # window

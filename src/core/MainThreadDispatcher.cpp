@@ -79,6 +79,11 @@ void TQueueDispatcher::ProcessPending() {
     }
 }
 
+std::size_t TQueueDispatcher::Pending() const {
+    const std::lock_guard lock(FMutex);
+    return FCalls.size();
+}
+
 void TQueueDispatcher::WaitAndProcess(std::chrono::milliseconds ATimeout) {
     {
         std::unique_lock lock(FMutex);

@@ -36,10 +36,12 @@ public:
 
     // Waits up to ATimeout for a call to arrive, then runs what is waiting.
     void WaitAndProcess(std::chrono::milliseconds ATimeout);
+    // How many calls wait for the main thread; lets a test have several calls run in one pump.
+    std::size_t Pending() const;
 
 private:
     struct TCall;
-    std::mutex FMutex;
+    mutable std::mutex FMutex;
     std::condition_variable FArrived;
     std::deque<std::shared_ptr<TCall>> FCalls;
     std::thread::id FMainThread;

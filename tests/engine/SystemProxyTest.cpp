@@ -64,7 +64,12 @@ TEST(ProxyList, FirstEntryForAllProtocolsOrForTheWebWins) {
 std::u16string ListOf(const TEnvironmentLookup& environment) {
     std::u16string list;
     for (const TProxyListEntry& entry : ProxyListFromEnvironment(environment)) {
-        list += (list.empty() ? u"" : u" ") + entry.ListEntry();
+        // Not (u"" or u" ") + entry: GCC 12 at -O3 warns of an overlapping copy there
+        // (-Wrestrict, a false positive).
+        if (!list.empty()) {
+            list += u' ';
+        }
+        list += entry.ListEntry();
     }
     return list;
 }

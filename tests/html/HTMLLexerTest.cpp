@@ -12,15 +12,20 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Tokens written compactly: a text token as [word], a tag as <name|line|line>.
+// Tokens written compactly: a text token as [word], a tag as <name|line|line>. Appended piece by
+// piece: at -O3 GCC 12 takes "[" + text for an overlapping copy (-Wrestrict, a false positive).
 std::string Describe(const TWebToken& token) {
     if (token.TokenType() == TWebTokenType::ttTEXT) {
-        return "[" + ToUtf8(static_cast<const TWebTextToken&>(token).TokenText()) + "]";
+        std::string out = "[";
+        out += ToUtf8(static_cast<const TWebTextToken&>(token).TokenText());
+        return out + "]";
     }
     const auto& tag = static_cast<const TWebTagToken&>(token);
-    std::string out = "<" + ToUtf8(tag.TokenText());
+    std::string out = "<";
+    out += ToUtf8(tag.TokenText());
     for (const std::u16string& line : tag.Attributes()) {
-        out += "|" + ToUtf8(line);
+        out += '|';
+        out += ToUtf8(line);
     }
     return out + ">";
 }

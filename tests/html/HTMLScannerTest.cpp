@@ -20,7 +20,12 @@ std::string Show(std::u16string_view text) {
 std::string Show(const TStringList& list) {
     std::string out = "[";
     for (const std::u16string& line : list) {
-        out += (out.size() > 1 ? "|" : "") + Show(line);
+        // Not ("|" or "") + Show(line): GCC 12 at -O3 warns of an overlapping copy there
+        // (-Wrestrict, a false positive).
+        if (out.size() > 1) {
+            out += '|';
+        }
+        out += Show(line);
     }
     return out + "]";
 }

@@ -12,7 +12,11 @@ namespace ortelan::test {
 // beginning, row by row, then for decimal references. Quadratic, so only for short texts.
 inline std::u16string NaiveDecode(std::u16string text, std::size_t rowCount, bool numeric) {
     for (std::size_t row = 0; row < rowCount; ++row) {
-        const std::u16string reference = u"&" + std::u16string(EntityTable()[row].Name) + u";";
+        // Appended rather than u"&" + name + u";": at -O3 GCC 12 takes that concatenation for
+        // an overlapping copy (-Wrestrict, a false positive).
+        std::u16string reference;
+        reference.reserve(EntityTable()[row].Name.size() + 2);
+        reference.append(u"&").append(EntityTable()[row].Name).append(u";");
         for (std::size_t at = text.find(reference); at != std::u16string::npos;
              at = text.find(reference)) {
             text.replace(at, reference.size(), 1, EntityTable()[row].Replacement);
