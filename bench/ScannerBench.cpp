@@ -56,6 +56,8 @@ THeapCounter& Heap() {
 
 } // namespace
 
+// The replaced global allocation functions are where malloc and free belong.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 void* operator new(std::size_t size) {
     void* const p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) {
@@ -74,6 +76,7 @@ void* operator new(std::size_t size) {
     }
     std::free(p);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 
 void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
@@ -171,40 +174,10 @@ const std::string& Page(std::int64_t size) {
 }
 
 void ConnectAll(ortelan::TWebHTMLScan& scan) {
-    using namespace ortelan;
-    scan.OnTagEvent = [](TTextArg, TAttributes, TPosition, TPosition) {};
-    scan.OnTextEvent = [](TTextArg, TPosition, TPosition) {};
-    scan.OnStartTagEvent = [](TTextArg, TAttributes, TPosition, TPosition) {};
-    scan.OnEndTagEvent = [](TTextArg, TPosition, TPosition) {};
-    scan.OnImageTagEvent = [](const TWebImageTag&, TAttributes, TPosition, TPosition) {};
-    scan.OnTitleTagEvent = [](TTextArg, TPosition, TPosition) {};
-    scan.OnLinkTagEvent = [](TTextArg, TTextArg, TTextArg, TPosition, TPosition) {};
-    scan.OnAppletTagEvent = [](TTextArg, const TWebAppletTag&, TAttributes, TPosition, TPosition) {
-    };
-    scan.OnBodyTagEvent = [](TTextArg, TPosition, TPosition) {};
-    scan.OnDivTagEvent = [](TAttributes, TPosition) {};
-    scan.OnFontTagEvent = [](TAttributes, TPosition) {};
-    scan.OnFormTagEvent = [](TTextArg, const TWebFormTag&, TAttributes, TPosition, TPosition) {};
-    scan.OnFrameTagEvent = [](const TWebFrameTag&, TAttributes, TPosition, TPosition) {};
-    scan.OnFrameSetTagEvent = [](TTextArg, const TWebFrameSetTag&, TAttributes, TPosition,
-                                 TPosition) {};
-    scan.OnHeadTagEvent = [](TTextArg, TPosition, TPosition) {};
-    scan.OnIFrameTagEvent = [](const TWebIFrameTag&, TAttributes, TPosition) {};
-    scan.OnUlTagEvent = [](TTextArg, TAttributes, TPosition, TPosition) {};
-    scan.OnOlTagEvent = [](TTextArg, TAttributes, TPosition, TPosition) {};
-    scan.OnLiTagEvent = [](TTextArg, TAttributes, TPosition, TPosition) {};
-    scan.OnMapTagEvent = [](TTextArg, TAttributes, TPosition, TPosition) {};
-    scan.OnMetaTagEvent = [](TAttributes, TPosition, TPosition) {};
-    scan.OnObjectTagEvent = [](TTextArg, const TWebObjectTag&, TAttributes, TPosition, TPosition) {
-    };
-    scan.OnScriptTagEvent = [](TTextArg, TWebHTMLScriptLanguage, TAttributes, TPosition,
-                               TPosition) {};
-    scan.OnStyleTagEvent = [](TTextArg, TAttributes, TPosition, TPosition) {};
-    scan.OnTableTagEvent = [](const TWebTableTag&, TAttributes, TPosition) {};
-    scan.OnTrTagEvent = [](const TWebTrTag&, TAttributes, TPosition) {};
-    scan.OnTdTagEvent = [](TTextArg, const TWebTdTag&, TAttributes, TPosition, TPosition) {};
-    scan.OnAfterParse = [](const void*) {};
-    scan.OnBeforeParse = [](const void*) {};
+#define ORTELAN_CONNECT_NO_OP(Property, Hook, Parameters, Arguments)                               \
+    scan.Property = [](const auto&...) {};
+    ORTELAN_WEB_SCAN_EVENTS(ORTELAN_CONNECT_NO_OP)
+#undef ORTELAN_CONNECT_NO_OP
 }
 
 // Loads the page the way page loading does and scans it; returns the tokens kept.
@@ -225,7 +198,8 @@ void BM_Scanner(benchmark::State& state) {
         benchmark::DoNotOptimize(ScanPage(scan, page));
         scan.SetHTML(ortelan::TStringList{});
     }
-    state.counters["start_tags"] = static_cast<double>(startTags / state.iterations());
+    const std::int64_t startTagsPerPage = startTags / state.iterations();
+    state.counters["start_tags"] = static_cast<double>(startTagsPerPage);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 

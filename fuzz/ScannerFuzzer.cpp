@@ -10,6 +10,7 @@
 #include "html/WebHTMLScan.h"
 #include "util/PageText.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -109,6 +110,36 @@ public:
     std::uint64_t Digest() const { return FDigest.Value(); }
 
 private:
+    // Every event alike: its number, then each argument in order; its positions are checked
+    // together once all are in.
+    template <typename... Args> void Heard(int event, const Args&... arguments) {
+        FDigest.Mix(static_cast<std::uint64_t>(event) << 56);
+        FPositionCount = 0;
+        (Take(arguments), ...);
+        if (FPositionCount == 2) {
+            Span(FPositions[0], FPositions[1]);
+        } else if (FPositionCount == 1) {
+            Start(FPositions[0]);
+        }
+    }
+    void Take(TTextArg text) { FDigest.Text(text); }
+    void Take(TAttributes attributes) { FDigest.List(attributes); }
+    void Take(TWebHTMLScriptLanguage language) { FDigest.Enum_(language); }
+    void Take(TPosition position) {
+        if (FPositionCount == 2) {
+            Fail("more than two positions", position, -1, FTextSize);
+        }
+        FPositions[FPositionCount++] = position;
+    }
+    void Take(const void* sender) {
+        if (sender != FScanner) {
+            Fail("a parse notification's sender is not the scanner", 0, 0, FTextSize);
+        }
+    }
+    template <typename Record>
+    requires requires(TDigest& digest, const Record& record) { Touch(digest, record); }
+    void Take(const Record& record) { Touch(FDigest, record); }
+
     // start and end as one event reports them: both inside the joined text, the start at most
     // one past the end (a text run's start is 1-based).
     void Span(int start, int end) {
@@ -124,118 +155,32 @@ private:
         }
         FDigest.Mix(static_cast<std::uint32_t>(start));
     }
-    void Event(int number) { FDigest.Mix(static_cast<std::uint64_t>(number) << 56); }
 
     std::size_t FTextSize;
     int FThrowAtTag;
     int FTags = 0;
+    const void* FScanner = nullptr;
+    std::array<int, 2> FPositions{};
+    int FPositionCount = 0;
     TDigest FDigest;
 };
 
 void TListener::Connect(TWebHTMLScan& scan) {
-    TDigest& d = FDigest;
-    scan.OnTagEvent = [this, &d](TTextArg name, TAttributes a, TPosition s, TPosition e) {
-        Event(1), d.Text(name), d.List(a), Span(s, e);
+    FScanner = &scan;
+    int event = 0;
+#define ORTELAN_LISTEN(Property, Hook, Parameters, Arguments)                                      \
+    scan.Property = [this, number = ++event](const auto&... arguments) {                           \
+        Heard(number, arguments...);                                                               \
+    };
+    ORTELAN_WEB_SCAN_EVENTS(ORTELAN_LISTEN)
+#undef ORTELAN_LISTEN
+    // The tag handler also ends the parse part way, when told to.
+    scan.OnTagEvent = [this, heard = scan.OnTagEvent](TTextArg szTagName, TAttributes Attributes,
+                                                      TPosition iStartPosition,
+                                                      TPosition iEndPosition) {
+        heard(szTagName, Attributes, iStartPosition, iEndPosition);
         if (++FTags == FThrowAtTag) {
             throw TAbandon{};
-        }
-    };
-    scan.OnTextEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
-        Event(2), d.Text(text), Span(s, e);
-    };
-    scan.OnStartTagEvent = [this, &d](TTextArg name, TAttributes a, TPosition s, TPosition e) {
-        Event(3), d.Text(name), d.List(a), Span(s, e);
-    };
-    scan.OnEndTagEvent = [this, &d](TTextArg name, TPosition s, TPosition e) {
-        Event(4), d.Text(name), Span(s, e);
-    };
-    scan.OnImageTagEvent = [this, &d](const TWebImageTag& r, TAttributes a, TPosition s,
-                                      TPosition e) {
-        Event(5), Touch(d, r), d.List(a), Span(s, e);
-    };
-    scan.OnTitleTagEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
-        Event(6), d.Text(text), Span(s, e);
-    };
-    scan.OnLinkTagEvent = [this, &d](TTextArg url, TTextArg target, TTextArg text, TPosition s,
-                                     TPosition e) {
-        Event(7), d.Text(url), d.Text(target), d.Text(text), Span(s, e);
-    };
-    scan.OnAppletTagEvent = [this, &d](TTextArg text, const TWebAppletTag& r, TAttributes a,
-                                       TPosition s, TPosition e) {
-        Event(8), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
-    };
-    scan.OnBodyTagEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
-        Event(9), d.Text(text), Span(s, e);
-    };
-    scan.OnDivTagEvent = [this, &d](TAttributes a, TPosition s) { Event(10), d.List(a), Start(s); };
-    scan.OnFontTagEvent = [this, &d](TAttributes a, TPosition s) {
-        Event(11), d.List(a), Start(s);
-    };
-    scan.OnFormTagEvent = [this, &d](TTextArg text, const TWebFormTag& r, TAttributes a,
-                                     TPosition s, TPosition e) {
-        Event(12), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
-    };
-    scan.OnFrameTagEvent = [this, &d](const TWebFrameTag& r, TAttributes a, TPosition s,
-                                      TPosition e) {
-        Event(13), Touch(d, r), d.List(a), Span(s, e);
-    };
-    scan.OnFrameSetTagEvent = [this, &d](TTextArg text, const TWebFrameSetTag& r, TAttributes a,
-                                         TPosition s, TPosition e) {
-        Event(14), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
-    };
-    scan.OnHeadTagEvent = [this, &d](TTextArg text, TPosition s, TPosition e) {
-        Event(15), d.Text(text), Span(s, e);
-    };
-    scan.OnIFrameTagEvent = [this, &d](const TWebIFrameTag& r, TAttributes a, TPosition s) {
-        Event(16), Touch(d, r), d.List(a), Start(s);
-    };
-    scan.OnUlTagEvent = [this, &d](TTextArg list, TAttributes a, TPosition s, TPosition e) {
-        Event(17), d.Text(list), d.List(a), Span(s, e);
-    };
-    scan.OnOlTagEvent = [this, &d](TTextArg list, TAttributes a, TPosition s, TPosition e) {
-        Event(18), d.Text(list), d.List(a), Span(s, e);
-    };
-    scan.OnLiTagEvent = [this, &d](TTextArg text, TAttributes a, TPosition s, TPosition e) {
-        Event(19), d.Text(text), d.List(a), Span(s, e);
-    };
-    scan.OnMapTagEvent = [this, &d](TTextArg text, TAttributes a, TPosition s, TPosition e) {
-        Event(20), d.Text(text), d.List(a), Span(s, e);
-    };
-    scan.OnMetaTagEvent = [this, &d](TAttributes a, TPosition s, TPosition e) {
-        Event(21), d.List(a), Span(s, e);
-    };
-    scan.OnObjectTagEvent = [this, &d](TTextArg text, const TWebObjectTag& r, TAttributes a,
-                                       TPosition s, TPosition e) {
-        Event(22), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
-    };
-    scan.OnScriptTagEvent = [this, &d](TTextArg text, TWebHTMLScriptLanguage language,
-                                       TAttributes a, TPosition s, TPosition e) {
-        Event(23), d.Text(text), d.Enum_(language), d.List(a), Span(s, e);
-    };
-    scan.OnStyleTagEvent = [this, &d](TTextArg text, TAttributes a, TPosition s, TPosition e) {
-        Event(24), d.Text(text), d.List(a), Span(s, e);
-    };
-    scan.OnTableTagEvent = [this, &d](const TWebTableTag& r, TAttributes a, TPosition s) {
-        Event(25), Touch(d, r), d.List(a), Start(s);
-    };
-    scan.OnTrTagEvent = [this, &d](const TWebTrTag& r, TAttributes a, TPosition s) {
-        Event(26), Touch(d, r), d.List(a), Start(s);
-    };
-    scan.OnTdTagEvent = [this, &d](TTextArg text, const TWebTdTag& r, TAttributes a, TPosition s,
-                                   TPosition e) {
-        Event(27), d.Text(text), Touch(d, r), d.List(a), Span(s, e);
-    };
-    const void* const expected = &scan;
-    scan.OnBeforeParse = [this, expected](const void* sender) {
-        Event(28);
-        if (sender != expected) {
-            Fail("OnBeforeParse sender", 0, 0, FTextSize);
-        }
-    };
-    scan.OnAfterParse = [this, expected](const void* sender) {
-        Event(29);
-        if (sender != expected) {
-            Fail("OnAfterParse sender", 0, 0, FTextSize);
         }
     };
 }

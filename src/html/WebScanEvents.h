@@ -207,101 +207,134 @@ using TTextArg = std::u16string_view;
 using TAttributes = const TStringList&;
 using TPosition = int;
 
-// The parse notifications carry the scanner as an opaque sender.
+// The scanner's 29 events, the one list everything else is generated from (the event slots
+// below, the plugin hooks, their binding, the command-line tool's printer, the fuzzer and the
+// benchmark). One X(Property, Hook, Parameters, Arguments) per event:
+//   Property    the event's slot in TWebScanEvents;
+//   Hook        the short name of the plugin hooks (DoContent<Hook>, DoPageList<Hook>);
+//   Parameters  the handler's parameter list, under the names the scanner gives them;
+//   Arguments   the same names as an argument list, to pass the parameters on.
+// In the order of the plugin hooks. The parse notifications carry the scanner as an opaque
+// sender. An event added here gets its slot, its hooks and their binding at once.
+#define ORTELAN_WEB_SCAN_EVENTS(X)                                                                 \
+    X(OnAfterParse, AfterParse, (const void* Sender), (Sender))                                    \
+    X(OnAppletTagEvent, AppletTag,                                                                 \
+      (TTextArg szText, const TWebAppletTag& Params, TAttributes Attributes,                       \
+       TPosition iStartPosition, TPosition iEndPosition),                                          \
+      (szText, Params, Attributes, iStartPosition, iEndPosition))                                  \
+    X(OnBeforeParse, BeforeParse, (const void* Sender), (Sender))                                  \
+    X(OnBodyTagEvent, BodyTag,                                                                     \
+      (TTextArg szBody, TPosition iStartPosition, TPosition iEndPosition),                         \
+      (szBody, iStartPosition, iEndPosition))                                                      \
+    X(OnDivTagEvent, DivTag, (TAttributes Attributes, TPosition iStartPosition),                   \
+      (Attributes, iStartPosition))                                                                \
+    X(OnEndTagEvent, EndTag,                                                                       \
+      (TTextArg szTagName, TPosition iStartPosition, TPosition iEndPosition),                      \
+      (szTagName, iStartPosition, iEndPosition))                                                   \
+    X(OnFontTagEvent, FontTag, (TAttributes Attributes, TPosition iStartPosition),                 \
+      (Attributes, iStartPosition))                                                                \
+    X(OnFormTagEvent, FormTag,                                                                     \
+      (TTextArg szForm, const TWebFormTag& Params, TAttributes Attributes,                         \
+       TPosition iStartPosition, TPosition iEndPosition),                                          \
+      (szForm, Params, Attributes, iStartPosition, iEndPosition))                                  \
+    X(OnFrameSetTagEvent, FrameSetTag,                                                             \
+      (TTextArg szFrameSet, const TWebFrameSetTag& Params, TAttributes Attributes,                 \
+       TPosition iStartPosition, TPosition iEndPosition),                                          \
+      (szFrameSet, Params, Attributes, iStartPosition, iEndPosition))                              \
+    X(OnFrameTagEvent, FrameTag,                                                                   \
+      (const TWebFrameTag& Params, TAttributes Attributes, TPosition iStartPosition,               \
+       TPosition iEndPosition),                                                                    \
+      (Params, Attributes, iStartPosition, iEndPosition))                                          \
+    X(OnHeadTagEvent, HeadTag,                                                                     \
+      (TTextArg szHead, TPosition iStartPosition, TPosition iEndPosition),                         \
+      (szHead, iStartPosition, iEndPosition))                                                      \
+    X(OnIFrameTagEvent, IFrameTag,                                                                 \
+      (const TWebIFrameTag& Params, TAttributes Attributes, TPosition iStartPosition),             \
+      (Params, Attributes, iStartPosition))                                                        \
+    X(OnImageTagEvent, ImageTag,                                                                   \
+      (const TWebImageTag& Params, TAttributes Attributes, TPosition iStartPosition,               \
+       TPosition iEndPosition),                                                                    \
+      (Params, Attributes, iStartPosition, iEndPosition))                                          \
+    X(OnLinkTagEvent, LinkTag,                                                                     \
+      (TTextArg szURL, TTextArg szTarget, TTextArg szText, TPosition iStartPosition,               \
+       TPosition iEndPosition),                                                                    \
+      (szURL, szTarget, szText, iStartPosition, iEndPosition))                                     \
+    X(OnLiTagEvent, LiTag,                                                                         \
+      (TTextArg szText, TAttributes Attributes, TPosition iStartPosition, TPosition iEndPosition), \
+      (szText, Attributes, iStartPosition, iEndPosition))                                          \
+    X(OnMapTagEvent, MapTag,                                                                       \
+      (TTextArg szMap, TAttributes Attribute, TPosition iStartPosition, TPosition iEndPosition),   \
+      (szMap, Attribute, iStartPosition, iEndPosition))                                            \
+    X(OnMetaTagEvent, MetaTag,                                                                     \
+      (TAttributes Attribute, TPosition iStartPosition, TPosition iEndPosition),                   \
+      (Attribute, iStartPosition, iEndPosition))                                                   \
+    X(OnObjectTagEvent, ObjectTag,                                                                 \
+      (TTextArg szText, const TWebObjectTag& Params, TAttributes Attributes,                       \
+       TPosition iStartPosition, TPosition iEndPosition),                                          \
+      (szText, Params, Attributes, iStartPosition, iEndPosition))                                  \
+    X(OnOlTagEvent, OlTag,                                                                         \
+      (TTextArg List, TAttributes Attributes, TPosition iStartPosition, TPosition iEndPosition),   \
+      (List, Attributes, iStartPosition, iEndPosition))                                            \
+    X(OnScriptTagEvent, ScriptTag,                                                                 \
+      (TTextArg szScript, TWebHTMLScriptLanguage Language, TAttributes Attributes,                 \
+       TPosition iStartPosition, TPosition iEndPosition),                                          \
+      (szScript, Language, Attributes, iStartPosition, iEndPosition))                              \
+    X(OnStartTagEvent, StartTag,                                                                   \
+      (TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,                       \
+       TPosition iEndPosition),                                                                    \
+      (szTagName, Attributes, iStartPosition, iEndPosition))                                       \
+    X(OnStyleTagEvent, StyleTag,                                                                   \
+      (TTextArg szStyle, TAttributes Attributes, TPosition iStartPosition,                         \
+       TPosition iEndPosition),                                                                    \
+      (szStyle, Attributes, iStartPosition, iEndPosition))                                         \
+    X(OnTableTagEvent, TableTag,                                                                   \
+      (const TWebTableTag& Params, TAttributes Attributes, TPosition iStartPosition),              \
+      (Params, Attributes, iStartPosition))                                                        \
+    X(OnTagEvent, Tag,                                                                             \
+      (TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,                       \
+       TPosition iEndPosition),                                                                    \
+      (szTagName, Attributes, iStartPosition, iEndPosition))                                       \
+    X(OnTdTagEvent, TdTag,                                                                         \
+      (TTextArg szTd, const TWebTdTag& Params, TAttributes Attributes, TPosition iStartPosition,   \
+       TPosition iEndPosition),                                                                    \
+      (szTd, Params, Attributes, iStartPosition, iEndPosition))                                    \
+    X(OnTextEvent, Text, (TTextArg szText, TPosition iStartPosition, TPosition iEndPosition),      \
+      (szText, iStartPosition, iEndPosition))                                                      \
+    X(OnTitleTagEvent, TitleTag,                                                                   \
+      (TTextArg szTitle, TPosition iStartPosition, TPosition iEndPosition),                        \
+      (szTitle, iStartPosition, iEndPosition))                                                     \
+    X(OnTrTagEvent, TrTag,                                                                         \
+      (const TWebTrTag& Params, TAttributes Attributes, TPosition iStartPosition),                 \
+      (Params, Attributes, iStartPosition))                                                        \
+    X(OnUlTagEvent, UlTag,                                                                         \
+      (TTextArg List, TAttributes Attributes, TPosition iStartPosition, TPosition iEndPosition),   \
+      (List, Attributes, iStartPosition, iEndPosition))
+
+// One handler type per event, named after its slot (TWebOnTagEvent, ...). Events with the same
+// parameters have the same type, so one handler can serve both. (The macro-parentheses check
+// does not know that the table's parameter lists bring their own.)
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define ORTELAN_WEB_SCAN_EVENT_TYPE(Property, Hook, Parameters, Arguments)                         \
+    using TWeb##Property = std::function<void Parameters>;
+// NOLINTEND(bugprone-macro-parentheses)
+ORTELAN_WEB_SCAN_EVENTS(ORTELAN_WEB_SCAN_EVENT_TYPE)
+#undef ORTELAN_WEB_SCAN_EVENT_TYPE
+
+// A notification with an opaque sender, as the parse notifications carry it.
 using TNotifyEvent = std::function<void(const void* Sender)>;
 
-using TWebOnTagEvent = std::function<void(TTextArg szTagName, TAttributes Attributes,
-                                          TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnEndTagEvent =
-    std::function<void(TTextArg szTagName, TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnTextEvent =
-    std::function<void(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnImageTagEvent = std::function<void(const TWebImageTag& Params, TAttributes Attributes,
-                                               TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnTitleTagEvent =
-    std::function<void(TTextArg szTitle, TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnLinkTagEvent = std::function<void(TTextArg szURL, TTextArg szTarget, TTextArg szText,
-                                              TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnAppletTagEvent =
-    std::function<void(TTextArg szText, const TWebAppletTag& Params, TAttributes Attributes,
-                       TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnBodyTagEvent =
-    std::function<void(TTextArg szBody, TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnDivTagEvent = std::function<void(TAttributes Attributes, TPosition iStartPosition)>;
-using TWebOnFontTagEvent = std::function<void(TAttributes Attributes, TPosition iStartPosition)>;
-using TWebOnFormTagEvent =
-    std::function<void(TTextArg szForm, const TWebFormTag& Params, TAttributes Attributes,
-                       TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnFrameTagEvent = std::function<void(const TWebFrameTag& Params, TAttributes Attributes,
-                                               TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnFrameSetTagEvent =
-    std::function<void(TTextArg szFrameSet, const TWebFrameSetTag& Params, TAttributes Attributes,
-                       TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnHeadTagEvent =
-    std::function<void(TTextArg szHead, TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnIFrameTagEvent = std::function<void(const TWebIFrameTag& Params, TAttributes Attributes,
-                                                TPosition iStartPosition)>;
-using TWebOnUlTagEvent = std::function<void(TTextArg List, TAttributes Attributes,
-                                            TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnOlTagEvent = std::function<void(TTextArg List, TAttributes Attributes,
-                                            TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnLiTagEvent = std::function<void(TTextArg szText, TAttributes Attributes,
-                                            TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnMapTagEvent = std::function<void(TTextArg szMap, TAttributes Attribute,
-                                             TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnMetaTagEvent =
-    std::function<void(TAttributes Attribute, TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnObjectTagEvent =
-    std::function<void(TTextArg szText, const TWebObjectTag& Params, TAttributes Attributes,
-                       TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnScriptTagEvent =
-    std::function<void(TTextArg szScript, TWebHTMLScriptLanguage Language, TAttributes Attributes,
-                       TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnStyleTagEvent = std::function<void(TTextArg szStyle, TAttributes Attributes,
-                                               TPosition iStartPosition, TPosition iEndPosition)>;
-using TWebOnTableTagEvent = std::function<void(const TWebTableTag& Params, TAttributes Attributes,
-                                               TPosition iStartPosition)>;
-using TWebOnTrTagEvent =
-    std::function<void(const TWebTrTag& Params, TAttributes Attributes, TPosition iStartPosition)>;
-using TWebOnTdTagEvent =
-    std::function<void(TTextArg szTd, const TWebTdTag& Params, TAttributes Attributes,
-                       TPosition iStartPosition, TPosition iEndPosition)>;
-
-// The scanner's 29 event properties; an unset one is skipped. The page parsers connect all of
+// The scanner's event properties; an unset one is skipped. The page parsers connect all of
 // them for one page and reset the whole set afterwards.
 struct TWebScanEvents {
-    TWebOnTagEvent OnTagEvent;
-    TWebOnTextEvent OnTextEvent;
-    TWebOnTagEvent OnStartTagEvent;
-    TWebOnEndTagEvent OnEndTagEvent;
-    TWebOnImageTagEvent OnImageTagEvent;
-    TWebOnTitleTagEvent OnTitleTagEvent;
-    TWebOnLinkTagEvent OnLinkTagEvent;
-    TWebOnAppletTagEvent OnAppletTagEvent;
-    TWebOnBodyTagEvent OnBodyTagEvent;
-    TWebOnDivTagEvent OnDivTagEvent;
-    TWebOnFontTagEvent OnFontTagEvent;
-    TWebOnFormTagEvent OnFormTagEvent;
-    TWebOnFrameTagEvent OnFrameTagEvent;
-    TWebOnFrameSetTagEvent OnFrameSetTagEvent;
-    TWebOnHeadTagEvent OnHeadTagEvent;
-    TWebOnIFrameTagEvent OnIFrameTagEvent;
-    TWebOnUlTagEvent OnUlTagEvent;
-    TWebOnOlTagEvent OnOlTagEvent;
-    TWebOnLiTagEvent OnLiTagEvent;
-    TWebOnMapTagEvent OnMapTagEvent;
-    TWebOnMetaTagEvent OnMetaTagEvent;
-    TWebOnObjectTagEvent OnObjectTagEvent;
-    TWebOnScriptTagEvent OnScriptTagEvent;
-    TWebOnStyleTagEvent OnStyleTagEvent;
-    TWebOnTableTagEvent OnTableTagEvent;
-    TWebOnTrTagEvent OnTrTagEvent;
-    TWebOnTdTagEvent OnTdTagEvent;
-    TNotifyEvent OnAfterParse;
-    TNotifyEvent OnBeforeParse;
+#define ORTELAN_WEB_SCAN_EVENT_SLOT(Property, Hook, Parameters, Arguments) TWeb##Property Property;
+    ORTELAN_WEB_SCAN_EVENTS(ORTELAN_WEB_SCAN_EVENT_SLOT)
+#undef ORTELAN_WEB_SCAN_EVENT_SLOT
 };
 
-inline constexpr int WebScanEventCount = 29;
+// NOLINTNEXTLINE(bugprone-macro-parentheses): each event adds one to the sum
+#define ORTELAN_WEB_SCAN_EVENT_COUNT(Property, Hook, Parameters, Arguments) +1
+inline constexpr int WebScanEventCount = 0 ORTELAN_WEB_SCAN_EVENTS(ORTELAN_WEB_SCAN_EVENT_COUNT);
+#undef ORTELAN_WEB_SCAN_EVENT_COUNT
 
 // How the scanner cases tag names before it reports them.
 enum class TEditCharCase : std::uint8_t { ecNormal, ecUpperCase, ecLowerCase };

@@ -209,11 +209,47 @@ template <typename Record> std::string RecordJson(const Record& record) {
     return writer.Str();
 }
 
-TJsonObject Event(std::string_view name) {
-    return TJsonObject().Add("event", name);
+// Each argument under its parameter's name: texts as strings, attribute lists as arrays of
+// strings, records as objects, positions as numbers, the script language by value name.
+void AddArgument(TJsonObject& object, std::string_view name, TTextArg text) {
+    object.Add(name, text);
+}
+void AddArgument(TJsonObject& object, std::string_view name, TAttributes attributes) {
+    object.AddRaw(name, JsonLines(attributes));
+}
+void AddArgument(TJsonObject& object, std::string_view name, TPosition position) {
+    object.Add(name, position);
+}
+void AddArgument(TJsonObject& object, std::string_view name, TWebHTMLScriptLanguage language) {
+    object.Add(name, EnumName(language));
+}
+template <typename Record>
+requires requires(const Record& record, TFieldWriter& writer) {
+    VisitFields(record, writer);
+}
+void AddArgument(TJsonObject& object, std::string_view name, const Record& record) {
+    object.AddRaw(name, RecordJson(record));
+}
+// The parse notifications' sender is the scanner's address, which differs from run to run.
+void AddArgument(TJsonObject& /*object*/, std::string_view /*name*/, const void* /*sender*/) {}
+
+// Takes the next name off an argument list as the event table spells it: "(szText, Params)".
+std::string_view NextName(std::string_view& names) {
+    const auto separator = [](char c) { return c == '(' || c == ')' || c == ',' || c == ' '; };
+    while (!names.empty() && separator(names.front())) {
+        names.remove_prefix(1);
+    }
+    std::size_t length = 0;
+    while (length < names.size() && !separator(names[length])) {
+        ++length;
+    }
+    const std::string_view name = names.substr(0, length);
+    names.remove_prefix(length);
+    return name;
 }
 
-// Writes one line per event; the keys after "event" are the event's parameter names in order.
+// Writes one line per event: its property name under "event", then its arguments under their
+// parameters' names, in order.
 class TEventPrinter {
 public:
     explicit TEventPrinter(std::ostream& out) : FOut(out) {}
@@ -221,168 +257,24 @@ public:
     void Connect(TWebHTMLScan& scan);
 
 private:
-    void Print(const TJsonObject& object) { FOut << object.Str() << '\n'; }
-    void PrintTag(std::string_view event, TTextArg name, TAttributes attributes, TPosition start,
-                  TPosition end) {
-        Print(Event(event)
-                  .Add("szTagName", name)
-                  .AddRaw("Attributes", JsonLines(attributes))
-                  .Add("iStartPosition", start)
-                  .Add("iEndPosition", end));
-    }
-    void PrintText(std::string_view event, std::string_view key, TTextArg text, TPosition start,
-                   TPosition end) {
-        Print(Event(event).Add(key, text).Add("iStartPosition", start).Add("iEndPosition", end));
-    }
-    void PrintContent(std::string_view event, std::string_view key, TTextArg text,
-                      TAttributes attributes, TPosition start, TPosition end) {
-        Print(Event(event)
-                  .Add(key, text)
-                  .AddRaw("Attributes", JsonLines(attributes))
-                  .Add("iStartPosition", start)
-                  .Add("iEndPosition", end));
-    }
-    template <typename Record>
-    void PrintRecord(std::string_view event, const Record& params, TAttributes attributes,
-                     TPosition start, std::optional<TPosition> end) {
-        TJsonObject object = Event(event);
-        object.AddRaw("Params", RecordJson(params))
-            .AddRaw("Attributes", JsonLines(attributes))
-            .Add("iStartPosition", start);
-        if (end) {
-            object.Add("iEndPosition", *end);
-        }
-        Print(object);
-    }
-    template <typename Record>
-    void PrintContentRecord(std::string_view event, std::string_view key, TTextArg text,
-                            const Record& params, TAttributes attributes, TPosition start,
-                            TPosition end) {
-        Print(Event(event)
-                  .Add(key, text)
-                  .AddRaw("Params", RecordJson(params))
-                  .AddRaw("Attributes", JsonLines(attributes))
-                  .Add("iStartPosition", start)
-                  .Add("iEndPosition", end));
-    }
-    void PrintAttributes(std::string_view event, std::string_view key, TAttributes attributes,
-                         TPosition start, std::optional<TPosition> end) {
-        TJsonObject object = Event(event);
-        object.AddRaw(key, JsonLines(attributes)).Add("iStartPosition", start);
-        if (end) {
-            object.Add("iEndPosition", *end);
-        }
-        Print(object);
+    template <typename... Args>
+    void Print(std::string_view event, std::string_view names, const Args&... arguments) {
+        TJsonObject object;
+        object.Add("event", event);
+        (AddArgument(object, NextName(names), arguments), ...);
+        FOut << object.Str() << '\n';
     }
 
     std::ostream& FOut;
 };
 
 void TEventPrinter::Connect(TWebHTMLScan& scan) {
-    scan.OnBeforeParse = [this](const void*) { Print(Event("OnBeforeParse")); };
-    scan.OnAfterParse = [this](const void*) { Print(Event("OnAfterParse")); };
-    scan.OnTagEvent = [this](TTextArg n, TAttributes a, TPosition s, TPosition e) {
-        PrintTag("OnTagEvent", n, a, s, e);
+#define ORTELAN_PRINT_EVENT(Property, Hook, Parameters, Arguments)                                 \
+    scan.Property = [this](const auto&... arguments) {                                             \
+        Print(#Property, #Arguments, arguments...);                                                \
     };
-    scan.OnStartTagEvent = [this](TTextArg n, TAttributes a, TPosition s, TPosition e) {
-        PrintTag("OnStartTagEvent", n, a, s, e);
-    };
-    scan.OnEndTagEvent = [this](TTextArg n, TPosition s, TPosition e) {
-        PrintText("OnEndTagEvent", "szTagName", n, s, e);
-    };
-    scan.OnTextEvent = [this](TTextArg t, TPosition s, TPosition e) {
-        PrintText("OnTextEvent", "szText", t, s, e);
-    };
-    scan.OnImageTagEvent = [this](const TWebImageTag& p, TAttributes a, TPosition s, TPosition e) {
-        PrintRecord("OnImageTagEvent", p, a, s, e);
-    };
-    scan.OnTitleTagEvent = [this](TTextArg t, TPosition s, TPosition e) {
-        PrintText("OnTitleTagEvent", "szTitle", t, s, e);
-    };
-    scan.OnLinkTagEvent = [this](TTextArg url, TTextArg target, TTextArg text, TPosition s,
-                                 TPosition e) {
-        Print(Event("OnLinkTagEvent")
-                  .Add("szURL", url)
-                  .Add("szTarget", target)
-                  .Add("szText", text)
-                  .Add("iStartPosition", s)
-                  .Add("iEndPosition", e));
-    };
-    scan.OnAppletTagEvent = [this](TTextArg t, const TWebAppletTag& p, TAttributes a, TPosition s,
-                                   TPosition e) {
-        PrintContentRecord("OnAppletTagEvent", "szText", t, p, a, s, e);
-    };
-    scan.OnBodyTagEvent = [this](TTextArg t, TPosition s, TPosition e) {
-        PrintText("OnBodyTagEvent", "szBody", t, s, e);
-    };
-    scan.OnDivTagEvent = [this](TAttributes a, TPosition s) {
-        PrintAttributes("OnDivTagEvent", "Attributes", a, s, std::nullopt);
-    };
-    scan.OnFontTagEvent = [this](TAttributes a, TPosition s) {
-        PrintAttributes("OnFontTagEvent", "Attributes", a, s, std::nullopt);
-    };
-    scan.OnFormTagEvent = [this](TTextArg t, const TWebFormTag& p, TAttributes a, TPosition s,
-                                 TPosition e) {
-        PrintContentRecord("OnFormTagEvent", "szForm", t, p, a, s, e);
-    };
-    scan.OnFrameTagEvent = [this](const TWebFrameTag& p, TAttributes a, TPosition s, TPosition e) {
-        PrintRecord("OnFrameTagEvent", p, a, s, e);
-    };
-    scan.OnFrameSetTagEvent = [this](TTextArg t, const TWebFrameSetTag& p, TAttributes a,
-                                     TPosition s, TPosition e) {
-        PrintContentRecord("OnFrameSetTagEvent", "szFrameSet", t, p, a, s, e);
-    };
-    scan.OnHeadTagEvent = [this](TTextArg t, TPosition s, TPosition e) {
-        PrintText("OnHeadTagEvent", "szHead", t, s, e);
-    };
-    scan.OnIFrameTagEvent = [this](const TWebIFrameTag& p, TAttributes a, TPosition s) {
-        PrintRecord("OnIFrameTagEvent", p, a, s, std::nullopt);
-    };
-    scan.OnUlTagEvent = [this](TTextArg t, TAttributes a, TPosition s, TPosition e) {
-        PrintContent("OnUlTagEvent", "List", t, a, s, e);
-    };
-    scan.OnOlTagEvent = [this](TTextArg t, TAttributes a, TPosition s, TPosition e) {
-        PrintContent("OnOlTagEvent", "List", t, a, s, e);
-    };
-    scan.OnLiTagEvent = [this](TTextArg t, TAttributes a, TPosition s, TPosition e) {
-        PrintContent("OnLiTagEvent", "szText", t, a, s, e);
-    };
-    scan.OnMapTagEvent = [this](TTextArg t, TAttributes a, TPosition s, TPosition e) {
-        Print(Event("OnMapTagEvent")
-                  .Add("szMap", t)
-                  .AddRaw("Attribute", JsonLines(a))
-                  .Add("iStartPosition", s)
-                  .Add("iEndPosition", e));
-    };
-    scan.OnMetaTagEvent = [this](TAttributes a, TPosition s, TPosition e) {
-        PrintAttributes("OnMetaTagEvent", "Attribute", a, s, e);
-    };
-    scan.OnObjectTagEvent = [this](TTextArg t, const TWebObjectTag& p, TAttributes a, TPosition s,
-                                   TPosition e) {
-        PrintContentRecord("OnObjectTagEvent", "szText", t, p, a, s, e);
-    };
-    scan.OnScriptTagEvent = [this](TTextArg t, TWebHTMLScriptLanguage language, TAttributes a,
-                                   TPosition s, TPosition e) {
-        Print(Event("OnScriptTagEvent")
-                  .Add("szScript", t)
-                  .Add("Language", EnumName(language))
-                  .AddRaw("Attributes", JsonLines(a))
-                  .Add("iStartPosition", s)
-                  .Add("iEndPosition", e));
-    };
-    scan.OnStyleTagEvent = [this](TTextArg t, TAttributes a, TPosition s, TPosition e) {
-        PrintContent("OnStyleTagEvent", "szStyle", t, a, s, e);
-    };
-    scan.OnTableTagEvent = [this](const TWebTableTag& p, TAttributes a, TPosition s) {
-        PrintRecord("OnTableTagEvent", p, a, s, std::nullopt);
-    };
-    scan.OnTrTagEvent = [this](const TWebTrTag& p, TAttributes a, TPosition s) {
-        PrintRecord("OnTrTagEvent", p, a, s, std::nullopt);
-    };
-    scan.OnTdTagEvent = [this](TTextArg t, const TWebTdTag& p, TAttributes a, TPosition s,
-                               TPosition e) {
-        PrintContentRecord("OnTdTagEvent", "szTd", t, p, a, s, e);
-    };
+    ORTELAN_WEB_SCAN_EVENTS(ORTELAN_PRINT_EVENT)
+#undef ORTELAN_PRINT_EVENT
 }
 
 struct TScanArgs {
