@@ -1,10 +1,8 @@
 #include "plugins/CarmodelItNewPlugin.h"
 
-#include "plugins/RecogniserHelpers.h"
 #include "util/LinkResolver.h"
 
 #include <array>
-#include <optional>
 
 namespace ortelan {
 
@@ -18,56 +16,6 @@ constexpr std::array<std::u16string_view, 8> ColumnNames{
 
 // The shop shows no availability: column 7 is declared and never filled.
 enum TColumn : int { colName, colPrice, colOldPrice, colProducer, colScale, colArticle, colURL };
-
-using TState = TCarmodelItNewPlugin::TContentPosition;
-
-struct TClassState {
-    std::u16string_view Class;
-    TState State;
-};
-
-// What the next text run of a span or div in a product block holds, by the element's class.
-constexpr std::array SpanStates{
-    TClassState{u"scale", TCarmodelItNewPlugin::cpScale},
-    TClassState{u"model-trademark-2", TCarmodelItNewPlugin::cpProducerName},
-    TClassState{u"old-price-2", TCarmodelItNewPlugin::cpOldPrice},
-    TClassState{u"on-offer", TCarmodelItNewPlugin::cpPrice},
-};
-constexpr std::array DivStates{
-    TClassState{u"description-2", TCarmodelItNewPlugin::cpTitle},
-    TClassState{u"list-price-4", TCarmodelItNewPlugin::cpPrice},
-    TClassState{u"model-id", TCarmodelItNewPlugin::cpShopNumber},
-    TClassState{u"model-color", TCarmodelItNewPlugin::cpColor},
-    TClassState{u"model-code", TCarmodelItNewPlugin::cpProducerNumber},
-};
-
-template <std::size_t N>
-std::optional<TState> StateByClass(const std::array<TClassState, N>& ATable,
-                                   TAttributes Attributes) {
-    for (const TClassState& entry : ATable) {
-        if (TrimmedAttributeIs(Attributes, u"class", entry.Class)) {
-            return entry.State;
-        }
-    }
-    return std::nullopt;
-}
-
-// The shop writes scales as 1/18.
-std::u16string ScaleText(std::u16string_view AText) {
-    std::u16string scale = Trimmed(AText);
-    for (char16_t& c : scale) {
-        if (c == u'/') {
-            c = u':';
-        }
-    }
-    return scale;
-}
-
-// These states wait for a tag to move them on; every other one takes a single text run.
-bool KeepsStateAfterText(TState AState) {
-    return AState == TCarmodelItNewPlugin::cpShopNumber ||
-           AState == TCarmodelItNewPlugin::cpTitle || AState == TCarmodelItNewPlugin::cpBrand;
-}
 
 } // namespace
 
@@ -88,8 +36,11 @@ std::u16string TCarmodelItNewPlugin::PrepareSearchText(std::u16string_view AText
     return SpacesToPlus(AText);
 }
 
-// Page list: the navigation links sit in one table cell; its end ends the collection. The
-// shop writes them relative to its site, which page loading cannot request as they stand.
+// Page list (first result page only): the navigation links sit in one table cell, whose end ends
+// the collection:
+//   <td class="smallText" align="right">Pagine: <b>1</b>
+//   <a class="pageNavigationLink" href="/?keyword=ferrari+f40&…&page=2">2</a> …</td>
+// The shop writes them relative to its site; the link resolver reads them from its root.
 
 void TCarmodelItNewPlugin::DoPageListBeforeParse(const void*) {
     FPageLinksParsed = false;
@@ -110,27 +61,51 @@ void TCarmodelItNewPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attribu
     }
 }
 
-// Content: one "product" div per offer. Its first link gives the offer's address; only after
-// it do the spans and divs of the block count. The row advances when the block closes.
+// Content (every result page): one "product" div per offer, its class trimmed:
+//   <div class="product">
+//     <div class="product-image"><a href=" http://www.carmodel.it/…-p12345.html "><img …></a></div>
+//     <div class="product-info">
+//       <span class="scale">1/18</span>
+//       <span class="model-trademark-2">AUTOart</span>
+//       <div class="description-2"><b>Ferrari</b> - F40 Competizione</div>
+//       <div class="model-code">Codice produttore: 70286</div>     (not stored)
+//       <div class="model-id">Codice: <b>12345</b></div>
+//       <div class="model-color">red</div>
+//       <div class="prices"><span class="old-price-2">&euro; 120.00</span>
+//         <span class="on-offer">&euro; 99.90</span></div>   (or <div class="list-price-4">)
+//     </div>
+//   </div>
+// Its first link gives the offer's address; only after it do the spans and divs of the block
+// count. The title is brand, description and colour, stored when the colour arrives. The row
+// advances when the block closes, not when it opens.
 
 void TCarmodelItNewPlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
+    RestartOfferRows();
     FContentPosition = cpNone;
     FContentPositions.Clear();
     FModelName.clear();
     FProductLevel = 0;
 }
 
-void TCarmodelItNewPlugin::EndProduct() {
-    FContentPosition = cpNone;
-    FContentPositions.Clear();
-    FModelName.clear();
-    FProductLevel = 0;
-    if (RowCount() > 0) {
-        ++FCurrentRowIndex;
+void TCarmodelItNewPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
+                                        TPosition) {
+    // Between offers (and in a block before its link) a "product" div opens a block; the tag is
+    // not looked at further.
+    if (FContentPositions.Empty() && IsTag(szTagName, u"div") &&
+        TrimmedAttributeIs(Attributes, u"class", u"product")) {
+        FProductLevel = 1;
+        return;
+    }
+    if (FProductLevel > 0) {
+        TrackProductDepth(szTagName);
+    }
+    if (FProductLevel >= 1) {
+        TakeValueTag(szTagName, Attributes);
     }
 }
 
+// Every "div" inside the block deepens it (and may still name a value, rule c); the "/div" that
+// closes the block itself ends the offer.
 void TCarmodelItNewPlugin::TrackProductDepth(std::u16string_view szTagName) {
     if (IsTag(szTagName, u"div")) {
         ++FProductLevel;
@@ -142,39 +117,66 @@ void TCarmodelItNewPlugin::TrackProductDepth(std::u16string_view szTagName) {
     }
 }
 
+// The next block's offer takes the next row, unless nothing is stored yet: a block without a
+// link before the first offer leaves row 0 to it, one after it leaves its row empty.
+void TCarmodelItNewPlugin::EndProduct() {
+    FContentPosition = cpNone;
+    FContentPositions.Clear();
+    FModelName.clear();
+    FProductLevel = 0;
+    BeginOfferRow();
+}
+
+// The first rule that applies acts; the order matters.
 void TCarmodelItNewPlugin::TakeValueTag(std::u16string_view szTagName, TAttributes Attributes) {
-    // The first rule that applies acts.
     if (FContentPositions.Empty() && IsTag(szTagName, u"a")) { // a
+        // The block's first link, around its picture, is the offer's address; a link without
+        // "href" is passed over.
         if (HasAttribute(Attributes, u"href")) {
-            SetValue(FCurrentRowIndex, colURL,
-                     ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
+            StoreValue(colURL, ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
             FContentPositions.Include(cpURL);
         }
-    } else if (FContentPositions.Has(cpURL) && IsTag(szTagName, u"span")) { // b
-        FContentPosition = StateByClass(SpanStates, Attributes).value_or(FContentPosition);
-    } else if (FContentPositions.Has(cpURL) && IsTag(szTagName, u"div")) { // c
-        FContentPosition = StateByClass(DivStates, Attributes).value_or(FContentPosition);
+    } else if (FContentPositions.Has(cpURL) &&
+               (IsTag(szTagName, u"span") || IsTag(szTagName, u"div"))) { // b, c
+        EnterValueElement(szTagName, Attributes);
     } else if (FContentPosition == cpTitle && IsTag(szTagName, u"b")) { // d
+        // The description begins with the brand in bold.
         FContentPosition = cpBrand;
     } else if (FContentPosition == cpBrand && IsTag(szTagName, u"/b")) { // e
+        // After the brand, the model text.
         FContentPosition = cpDescription;
     } else if (FContentPosition == cpShopNumber && IsTag(szTagName, u"b")) { // f
+        // The article, in bold after "Codice:".
         FContentPosition = cpArticle;
     }
 }
 
-void TCarmodelItNewPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
-                                        TPosition) {
-    if (FContentPositions.Empty() && IsTag(szTagName, u"div") &&
-        TrimmedAttributeIs(Attributes, u"class", u"product")) {
-        FProductLevel = 1;
-        return;
-    }
-    if (FProductLevel > 0) {
-        TrackProductDepth(szTagName);
-    }
-    if (FProductLevel >= 1) {
-        TakeValueTag(szTagName, Attributes);
+// b, c: a span or a div names, by its class (trimmed), the value its next text run holds; any
+// other class, or none, leaves the state as it is.
+void TCarmodelItNewPlugin::EnterValueElement(std::u16string_view szTagName,
+                                             TAttributes Attributes) {
+    struct TValueElement {
+        std::u16string_view Tag;
+        std::u16string_view Class;
+        TContentPosition Position;
+    };
+    static constexpr std::array<TValueElement, 9> ValueElements{{
+        {u"span", u"scale", cpScale},
+        {u"span", u"model-trademark-2", cpProducerName},
+        {u"span", u"old-price-2", cpOldPrice},
+        {u"span", u"on-offer", cpPrice},
+        {u"div", u"description-2", cpTitle},
+        {u"div", u"list-price-4", cpPrice},
+        {u"div", u"model-id", cpShopNumber},
+        {u"div", u"model-color", cpColor},
+        {u"div", u"model-code", cpProducerNumber},
+    }};
+    for (const TValueElement& element : ValueElements) {
+        if (IsTag(szTagName, element.Tag) &&
+            TrimmedAttributeIs(Attributes, u"class", element.Class)) {
+            FContentPosition = element.Position;
+            return;
+        }
     }
 }
 
@@ -194,15 +196,16 @@ void TCarmodelItNewPlugin::AppendToTitle(std::u16string_view AText) {
 }
 
 void TCarmodelItNewPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    const int row = FCurrentRowIndex;
     switch (FContentPosition) {
     case cpProducerName:
-        SetValue(row, colProducer, Trimmed(szText));
+        StoreValue(colProducer, Trimmed(szText));
         break;
     case cpScale:
-        SetValue(row, colScale, ScaleText(szText));
+        // The shop writes scales as 1/18.
+        StoreValue(colScale, Replaced(Trimmed(szText), u'/', u':'));
         break;
     case cpTitle:
+        // The description block begins: text before the brand starts the title afresh.
         FModelName.clear();
         break;
     case cpBrand:
@@ -210,17 +213,17 @@ void TCarmodelItNewPlugin::DoContentText(TTextArg szText, TPosition, TPosition) 
     case cpColor:
         AppendToTitle(szText);
         if (FContentPosition == cpColor) {
-            SetValue(row, colName, FModelName);
+            StoreValue(colName, FModelName);
         }
         break;
     case cpOldPrice:
-        SetValue(row, colOldPrice, PriceText(ParsePrice(Trimmed(szText), false)));
+        StorePrice(colOldPrice, szText);
         break;
     case cpPrice:
-        SetValue(row, colPrice, PriceText(ParsePrice(Trimmed(szText), false)));
+        StorePrice(colPrice, szText);
         break;
     case cpArticle:
-        SetValue(row, colArticle, Trimmed(szText));
+        StoreValue(colArticle, Trimmed(szText));
         break;
     case cpNone:
     case cpShopNumber:
@@ -231,7 +234,10 @@ void TCarmodelItNewPlugin::DoContentText(TTextArg szText, TPosition, TPosition) 
     if (FContentPosition != cpNone) {
         FContentPositions.Include(FContentPosition);
     }
-    if (!KeepsStateAfterText(FContentPosition)) {
+    // The description, its brand and the article's div wait for a tag to move them on (rules d,
+    // e, f): every run of the bold brand is appended. Every other state takes one text run.
+    if (FContentPosition != cpShopNumber && FContentPosition != cpTitle &&
+        FContentPosition != cpBrand) {
         FContentPosition = cpNone;
     }
 }

@@ -9,7 +9,7 @@
 
 namespace ortelan {
 
-class TCarmodelItNewPlugin : public TDiecastPlugin {
+class TCarmodelItNewPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop; page-navigation links on its pages are relative to it.
     static constexpr std::u16string_view SiteAddress = u"http://www.carmodel.it";
@@ -27,14 +27,8 @@ public:
     // Words joined by "+"; nothing else is encoded.
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
+private:
+    // cpURL is only ever a member of the set, never the state.
     enum TContentPosition : std::uint8_t {
         cpNone,
         cpShopNumber,
@@ -50,23 +44,34 @@ public:
         cpDescription,
         cpArticle
     };
-
-private:
     // The states already met for the current offer.
     using TContentPositions = plugin::TStateSet<TContentPosition>;
+
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
 
     void TrackProductDepth(std::u16string_view szTagName);
     void EndProduct();
     void TakeValueTag(std::u16string_view szTagName, TAttributes Attributes);
+    void EnterValueElement(std::u16string_view szTagName, TAttributes Attributes);
     void AppendToTitle(std::u16string_view AText);
 
-    TContentPosition FContentPosition = cpNone;
-    TContentPositions FContentPositions;
-    std::int32_t FCurrentRowIndex = 0;
-    std::u16string FModelName;
+    // Page list.
     bool FPageLinkAdded = false;
     bool FPageLinksParsed = false;
+
+    // Content: the product block being read, and where the recogniser is in it.
+    // Nesting depth of "div" elements inside the current product block; 0 outside one.
     std::int32_t FProductLevel = 0;
+    TContentPosition FContentPosition = cpNone;
+    TContentPositions FContentPositions;
+    // The offer's title, built from brand, description and colour.
+    std::u16string FModelName;
 };
 
 } // namespace ortelan

@@ -1,5 +1,6 @@
 #include "plugins/DiecastPlugin.h"
 
+#include "plugins/RecogniserHelpers.h"
 #include "util/LinkResolver.h"
 
 #include <array>
@@ -100,6 +101,35 @@ void TDiecastPlugin::AddLinkedPage(std::u16string_view ASiteAddress, std::u16str
     if (!page.empty()) {
         AddPage(page);
     }
+}
+
+void TDiecastPlugin::BeginOfferRow() {
+    if (RowCount() > 0) {
+        ++FOfferRow;
+    }
+}
+
+void TDiecastPlugin::StoreValue(int ACol, std::u16string_view AText) {
+    SetValue(FOfferRow, ACol, AText);
+}
+
+void TDiecastPlugin::StorePrice(int ACol, std::u16string_view AText) {
+    SetValue(FOfferRow, ACol, plugin::PriceText(ParsePrice(AText, false)));
+}
+
+TTableStep TOfferArea::FollowTables(std::u16string_view ATagName) {
+    if (plugin::IsTag(ATagName, u"table")) {
+        ++FTableDepth;
+        return TTableStep::Opened;
+    }
+    if (plugin::IsTag(ATagName, u"/table")) {
+        --FTableDepth;
+        if (FTableDepth == 0) {
+            End();
+        }
+        return TTableStep::Closed;
+    }
+    return TTableStep::Other;
 }
 
 } // namespace ortelan

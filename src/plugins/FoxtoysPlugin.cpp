@@ -2,8 +2,6 @@
 
 #include "util/CodePage.h"
 #include "util/LinkResolver.h"
-#include "util/Recoding.h"
-#include "util/UrlEncoding.h"
 
 #include <array>
 
@@ -27,12 +25,24 @@ enum TColumn : int {
     colAvailability
 };
 
-// The shop's Czech labels as their Windows-1250 bytes read in the ANSI code page:
-// "Katalogové číslo:" and "Výrobce:".
-constexpr std::u16string_view ArticleLabel = u"Katalogov\u0439 \u0438\u043Dslo:";
-constexpr std::u16string_view ProducerLabel = u"V\u044Drobce:";
-constexpr std::u16string_view PriceLabel = u"Cena";
-constexpr std::u16string_view ColorLabel = u"Barva";
+// The shop writes its pages in Windows-1250; the program reads them in its own code page.
+constexpr int ShopCodePage = cpWindows1250;
+
+// The words of the description lines that name the value after them, in the shop's own
+// spelling and in the form they arrive in (computed once).
+struct TLabels {
+    std::u16string Article = AsReadInAnsi(u"Katalogové číslo:", ShopCodePage);
+    std::u16string Producer = AsReadInAnsi(u"Výrobce:", ShopCodePage);
+    std::u16string Price = AsReadInAnsi(u"Cena", ShopCodePage);
+    std::u16string Color = AsReadInAnsi(u"Barva", ShopCodePage);
+};
+
+const TLabels& Labels() {
+    static const TLabels labels;
+    return labels;
+}
+
+// The icon that marks an offer not in store; other icons mark news, offers and the like.
 constexpr std::u16string_view NotInStoreIcon = u"NotInStore";
 
 // The file name of an icon's address: what follows the last "/", "\" or ":".
@@ -41,8 +51,9 @@ std::u16string_view FileNameOf(std::u16string_view APath) {
     return separator == std::u16string_view::npos ? APath : APath.substr(separator + 1);
 }
 
+// Stored texts in the shop's own characters.
 std::u16string FromShopText(std::u16string_view AText) {
-    return ReReadAs(AText, cpWindows1250);
+    return ReReadAs(AText, ShopCodePage);
 }
 
 } // namespace
@@ -67,15 +78,18 @@ std::u16string TFoxtoysPlugin::GetAuxPageURL(int AIndex) const {
 }
 
 std::u16string TFoxtoysPlugin::PrepareSearchText(std::u16string_view AText) const {
-    return URLEncodeAnsi(RecodeToAnsi(AText, cpWindows1250));
+    return URLEncodeInCodePage(AText, ShopCodePage);
 }
 
-// Page list: the links of class "pageSel" inside the first "paging" block, which ends at the
-// first "/div" after it began.
+// Page list (first result page only): the links of class "pageSel" in the first pager block,
+//   <div class="paging">Pages: <span class="pageAct">1</span>
+//     <a class="pageSel" href="/inshop/scripts/price_list.asp?Page=2&amp;Search=…">2</a> …
+//   </div>
+// which ends at the first "/div" after it began; the pager under the offers is not read.
 
 void TFoxtoysPlugin::DoPageListBeforeParse(const void*) {
     FPageLinksParsed = false;
-    FPageLinkAllowAppend = false;
+    FInPager = false;
 }
 
 void TFoxtoysPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition,
@@ -85,127 +99,55 @@ void TFoxtoysPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, T
     }
     if (IsTag(szTagName, u"div")) {
         if (AttributeIs(Attributes, u"class", u"paging")) {
-            FPageLinkAllowAppend = true;
+            FInPager = true;
         }
-    } else if (FPageLinkAllowAppend && IsTag(szTagName, u"a")) {
+    } else if (FInPager && IsTag(szTagName, u"a")) {
         if (AttributeIs(Attributes, u"class", u"pageSel") && HasAttribute(Attributes, u"href")) {
             // The links are written with their "&" as a character reference, which the resolver
             // decodes.
             AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
         }
-    } else if (FPageLinkAllowAppend && IsTag(szTagName, u"/div")) {
+    } else if (FInPager && IsTag(szTagName, u"/div")) {
         FPageLinksParsed = true;
     }
 }
 
-// Content: from the form "Form1" to the end of the page. An offer is a heading with its link
-// and title, then blocks for the picture, the scale ("cesta"), the price ("koupit-kat") and
-// the description ("popis"), which holds the property icons and the labelled lines; the offer
-// ends when the description closes.
+// Content (every result page): the offers stand in the page's main form, "Form1", which runs
+// to the end of the page. One offer reads
+//   <h2><a href="/inshop/scripts/detail.asp?ProductID=4711">Škoda Octavia Combi RS</a></h2>
+//   <div class="obrazek"><a href="…"><img src="…/4711.jpg"></a></div>
+//   <div class="cesta"><a href="…?Cat=12">1:43 Osobní automobily</a></div>
+//   <div class="popis">
+//     <p class="priznaky"><img src="…/icons/Akce.gif"><img src="…/icons/NotInStore.gif"></p>
+//     <p>Katalogové číslo: <b>ABR143-011</b><br>
+//     Výrobce: <b>ABREX</b><br>
+//     Cena: <b>1,299.00 EUR</b></p>        (the price here, or in "koupit-kat" below)
+//     <p>Barva: červená</p>
+//     <div class="koupit-kat">1,299.00 EUR …</div>
+//   </div>
+// The state names the value the next text run holds; the set holds the states the offer has
+// entered (after every tag the state joins it). The offer ends when its description ("popis")
+// closes: only then is the title stored, with the colour appended.
 
 void TFoxtoysPlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
+    RestartOfferRows();
+    FOffers.Reset();
     FContentPosition = cpNone;
     FContentPositions.Clear();
-    FContentStarted = false;
-    FContentParsed = false;
+    FDescriptionDepth = 0;
+    FInScaleBlock = false;
+    FInIcons = false;
     FTitle.clear();
-    FDivCount = 0;
-    FIsScale = false;
-    FIsProps = false;
     FScale.clear();
-}
-
-// The title is stored only now, with the colour appended.
-void TFoxtoysPlugin::CloseDescription() {
-    --FDivCount;
-    if (FDivCount == 0) {
-        SetValue(FCurrentRowIndex, colName, FromShopText(FTitle));
-        FTitle.clear();
-        FContentPositions.Clear();
-    }
-}
-
-void TFoxtoysPlugin::TakeOfferLink(TAttributes Attributes) {
-    const std::u16string url = ResolveLink(SiteAddress, AttributeValue(Attributes, u"href"));
-    FContentPositions.Include(cpURL);
-    SetValue(FCurrentRowIndex, colURL, url);
-    FContentPosition = cpTitle;
-}
-
-// Inside the description block every "div" deepens it; the class names the block.
-void TFoxtoysPlugin::OpenOfferBlock(TAttributes Attributes) {
-    if (FDivCount > 0) {
-        ++FDivCount;
-    }
-    if (AttributeIs(Attributes, u"class", u"cesta")) {
-        FIsScale = true;
-    } else if (AttributeIs(Attributes, u"class", u"obrazek")) {
-        FContentPosition = cpThumbnail;
-    } else if (AttributeIs(Attributes, u"class", u"koupit-kat")) {
-        FContentPosition = cpPrice;
-    } else if (AttributeIs(Attributes, u"class", u"popis")) {
-        ++FDivCount;
-    }
-}
-
-void TFoxtoysPlugin::TakePropertyIcon(TAttributes Attributes) {
-    if (HasAttribute(Attributes, u"src") &&
-        BeginsWith(FileNameOf(AttributeValue(Attributes, u"src")), NotInStoreIcon)) {
-        SetValue(FCurrentRowIndex, colAvailability, u"N");
-    }
-    FContentPositions.Include(cpAvailability);
-}
-
-// The first rule that applies acts; the order matters.
-void TFoxtoysPlugin::TakeOfferTag(TTextArg szTagName, TAttributes Attributes) {
-    if (FContentPositions.Empty() && IsTag(szTagName, u"h2")) { // a
-        if (RowCount() > 0) {
-            ++FCurrentRowIndex;
-        }
-        FContentPosition = cpAnchor;
-    } else if (FDivCount > 0 && IsTag(szTagName, u"/div")) { // b
-        CloseDescription();
-    } else if (FIsScale && IsTag(szTagName, u"/div")) { // c
-        SetValue(FCurrentRowIndex, colScale, FScale);
-        FScale.clear();
-        FIsScale = false;
-        FContentPosition = cpScale;
-    } else if (FIsScale && IsTag(szTagName, u"a")) { // d
-        FContentPosition = cpScale;
-    } else if (FContentPositions.Has(cpAnchor) && IsTag(szTagName, u"/a")) { // e
-        FContentPosition = cpNone;
-        FContentPositions.Exclude(cpAnchor);
-    } else if (FContentPositions.IsExactly(cpAnchor) && IsTag(szTagName, u"a")) { // f
-        TakeOfferLink(Attributes);
-    } else if (FContentPositions.Has(cpTitle) && IsTag(szTagName, u"div")) { // g
-        OpenOfferBlock(Attributes);
-    } else if (FContentPosition == cpThumbnail && IsTag(szTagName, u"img")) { // h
-        FContentPosition = cpNone;
-    } else if (FContentPositions.HasBut(cpThumbnail, cpAvailability) &&
-               IsTag(szTagName, u"p")) { // i
-        if (AttributeIs(Attributes, u"class", u"priznaky")) {
-            FIsProps = true;
-        } else {
-            FContentPosition = cpNone;
-            FContentPositions.Include(cpAvailability);
-        }
-    } else if (FIsProps && IsTag(szTagName, u"/p")) { // j
-        FContentPositions.Include(cpAvailability);
-        FIsProps = false;
-    } else if (FIsProps && IsTag(szTagName, u"img")) { // k
-        TakePropertyIcon(Attributes);
-    } else if (FContentPositions.HasBut(cpProducerName, cpColor) && IsTag(szTagName, u"p")) { // l
-        FContentPosition = cpColor;
-    }
 }
 
 void TFoxtoysPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
                                   TPosition) {
-    if (!FContentStarted && !FContentParsed && IsTag(szTagName, u"form")) {
-        FContentStarted = AttributeIs(Attributes, u"name", u"Form1");
+    // A search form comes before "Form1" and the offers' own forms after it; neither counts.
+    if (IsTag(szTagName, u"form") && AttributeIs(Attributes, u"name", u"Form1")) {
+        FOffers.Begin();
     }
-    if (!FContentStarted || FContentParsed) {
+    if (!FOffers.IsOpen()) {
         return;
     }
     TakeOfferTag(szTagName, Attributes);
@@ -214,7 +156,107 @@ void TFoxtoysPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TP
     }
 }
 
-// The scale is the link text from "1:" up to its first space ("1:43 Cars" gives "1:43").
+// The first rule that applies acts; the order matters.
+void TFoxtoysPlugin::TakeOfferTag(TTextArg szTagName, TAttributes Attributes) {
+    if (FContentPositions.Empty() && IsTag(szTagName, u"h2")) { // a
+        // The heading opens an offer, unless the last one is still open: its description has
+        // not closed (headings inside it start nothing).
+        BeginOfferRow();
+        FContentPosition = cpAnchor;
+    } else if (FDescriptionDepth > 0 && IsTag(szTagName, u"/div")) { // b
+        CloseDescriptionLevel();
+    } else if (FInScaleBlock && IsTag(szTagName, u"/div")) { // c
+        // The category block closes: the scale its link gave is stored (empty for none). The
+        // state goes back to the scale, so the run after the block is read for a scale too; on
+        // the shop's pages it is blank, and a scale from it would wait for the next such block.
+        StoreValue(colScale, FScale);
+        FScale.clear();
+        FInScaleBlock = false;
+        FContentPosition = cpScale;
+    } else if (FInScaleBlock && IsTag(szTagName, u"a")) { // d
+        // The category link: its text begins with the scale.
+        FContentPosition = cpScale;
+    } else if (FContentPositions.Has(cpAnchor) && IsTag(szTagName, u"/a")) { // e
+        // The heading's link is done; "a" tags no longer give the offer's address.
+        FContentPosition = cpNone;
+        FContentPositions.Exclude(cpAnchor);
+    } else if (FContentPositions.IsExactly(cpAnchor) && IsTag(szTagName, u"a")) { // f
+        TakeOfferLink(Attributes);
+    } else if (FContentPositions.Has(cpTitle) && IsTag(szTagName, u"div")) { // g
+        OpenOfferBlock(Attributes);
+    } else if (FContentPosition == cpThumbnail && IsTag(szTagName, u"img")) { // h
+        // The picture is not stored.
+        FContentPosition = cpNone;
+    } else if (FContentPositions.HasBut(cpThumbnail, cpAvailability) &&
+               IsTag(szTagName, u"p")) { // i
+        // The first paragraph after the picture holds the property icons when its class is
+        // "priznaky"; any other paragraph there means the offer shows none: it is available.
+        if (AttributeIs(Attributes, u"class", u"priznaky")) {
+            FInIcons = true;
+        } else {
+            FContentPosition = cpNone;
+            FContentPositions.Include(cpAvailability);
+        }
+    } else if (FInIcons && IsTag(szTagName, u"/p")) { // j
+        FContentPositions.Include(cpAvailability);
+        FInIcons = false;
+    } else if (FInIcons && IsTag(szTagName, u"img")) { // k
+        TakePropertyIcon(Attributes);
+    } else if (FContentPositions.HasBut(cpProducerName, cpColor) && IsTag(szTagName, u"p")) { // l
+        // The paragraph after the producer's is the colour line ("Barva: červená").
+        FContentPosition = cpColor;
+    }
+}
+
+// b: every "/div" inside the description closes one level; closing the description itself
+// stores the title (the colour appended by then) and ends the offer, so that the next heading
+// opens the next one.
+void TFoxtoysPlugin::CloseDescriptionLevel() {
+    --FDescriptionDepth;
+    if (FDescriptionDepth == 0) {
+        StoreValue(colName, FromShopText(FTitle));
+        FTitle.clear();
+        FContentPositions.Clear();
+    }
+}
+
+// f: the heading's link is the offer's address (empty without "href"); its text is the title.
+void TFoxtoysPlugin::TakeOfferLink(TAttributes Attributes) {
+    const std::u16string url = ResolveLink(SiteAddress, AttributeValue(Attributes, u"href"));
+    FContentPositions.Include(cpURL);
+    StoreValue(colURL, url);
+    FContentPosition = cpTitle;
+}
+
+// g: a block of the offer, told by its class. Inside the description every "div" deepens it,
+// the price block ("koupit-kat") among them.
+void TFoxtoysPlugin::OpenOfferBlock(TAttributes Attributes) {
+    if (FDescriptionDepth > 0) {
+        ++FDescriptionDepth;
+    }
+    if (AttributeIs(Attributes, u"class", u"cesta")) {
+        FInScaleBlock = true;
+    } else if (AttributeIs(Attributes, u"class", u"obrazek")) {
+        FContentPosition = cpThumbnail;
+    } else if (AttributeIs(Attributes, u"class", u"koupit-kat")) {
+        FContentPosition = cpPrice;
+    } else if (AttributeIs(Attributes, u"class", u"popis")) {
+        ++FDescriptionDepth;
+    }
+}
+
+// k: an icon whose file name begins with "NotInStore" (in that letter case) marks the offer not
+// available; the icons are looked at until their paragraph closes.
+void TFoxtoysPlugin::TakePropertyIcon(TAttributes Attributes) {
+    if (HasAttribute(Attributes, u"src") &&
+        BeginsWith(FileNameOf(AttributeValue(Attributes, u"src")), NotInStoreIcon)) {
+        StoreValue(colAvailability, u"N");
+    }
+    FContentPositions.Include(cpAvailability);
+}
+
+// The scale is the link text from "1:" up to its first space ("1:43 Osobní automobily" gives
+// "1:43"); a text with a space before "1:" ("Modely 1:43") or none after it ("1:18") gives none.
 void TFoxtoysPlugin::TakeScale(std::u16string_view AText) {
     const std::size_t scaleAt = AText.find(u"1:");
     const std::size_t spaceAt = AText.find(u' ');
@@ -225,34 +267,37 @@ void TFoxtoysPlugin::TakeScale(std::u16string_view AText) {
     FScale = FromShopText(AText.substr(scaleAt, spaceAt - scaleAt));
 }
 
-// "Barva: červená" appends " červená" to the title.
+// "Barva: červená" appends " červená" to the title: after the label, everything before the
+// first letter goes (digits and punctuation too: "Barva: 2. modrá" gives "modrá").
 void TFoxtoysPlugin::AppendColor(std::u16string_view AText) {
-    if (!BeginsWith(AText, ColorLabel)) {
+    const std::u16string& label = Labels().Color;
+    if (!BeginsWith(AText, label)) {
         return;
     }
-    std::u16string_view color = AText.substr(ColorLabel.size());
+    std::u16string_view color = AText.substr(label.size());
     while (!color.empty() && color.front() < u'A') {
         color.remove_prefix(1);
     }
     FTitle.append(u" ").append(color);
 }
 
-// A label names the value that the next text run holds.
+// A description line's label names the value in the next text run ("Výrobce: <b>ABREX</b>"):
+// a value in the label's own run is not taken.
 void TFoxtoysPlugin::TakeLabel(std::u16string_view AText) {
-    if (BeginsWith(AText, ArticleLabel)) {
+    if (BeginsWith(AText, Labels().Article)) {
         FContentPosition = cpShopNumber;
-    } else if (BeginsWith(AText, ProducerLabel)) {
+    } else if (BeginsWith(AText, Labels().Producer)) {
         FContentPosition = cpProducerName;
-    } else if (BeginsWith(AText, PriceLabel)) {
+    } else if (BeginsWith(AText, Labels().Price)) {
         FContentPosition = cpPrice;
     }
 }
 
+// Each state takes the one text run after it; a run that no state takes may be a label.
 void TFoxtoysPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    if (!FContentStarted || FContentParsed) {
+    if (!FOffers.IsOpen()) {
         return;
     }
-    const int row = FCurrentRowIndex;
     const std::u16string text = Trimmed(szText);
     const TContentPosition position = FContentPosition;
     FContentPosition = cpNone;
@@ -264,16 +309,16 @@ void TFoxtoysPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
         TakeScale(text);
         return;
     case cpShopNumber:
-        SetValue(row, colArticle, FromShopText(text));
+        StoreValue(colArticle, FromShopText(text));
         return;
     case cpProducerName:
-        SetValue(row, colProducer, FromShopText(text));
+        StoreValue(colProducer, FromShopText(text));
         return;
     case cpColor:
         AppendColor(text);
         return;
     case cpPrice:
-        SetValue(row, colPrice, PriceText(ParsePrice(text, false)));
+        StorePrice(colPrice, text);
         return;
     case cpNone:
     case cpAnchor:

@@ -9,7 +9,7 @@
 
 namespace ortelan {
 
-class TFoxtoysPlugin : public TDiecastPlugin {
+class TFoxtoysPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop; its links are paths on it.
     static constexpr std::u16string_view SiteAddress = u"http://www.foxtoys.cz";
@@ -30,14 +30,6 @@ public:
     // The phrase percent-encoded in Windows-1250, spaces as "%20".
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
 private:
     enum TContentPosition : std::uint8_t {
         cpNone,
@@ -54,27 +46,41 @@ private:
     };
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
     void TakeOfferTag(TTextArg szTagName, TAttributes Attributes);
     void OpenOfferBlock(TAttributes Attributes);
-    void CloseDescription();
+    void CloseDescriptionLevel();
     void TakeOfferLink(TAttributes Attributes);
     void TakePropertyIcon(TAttributes Attributes);
     void TakeScale(std::u16string_view AText);
     void AppendColor(std::u16string_view AText);
     void TakeLabel(std::u16string_view AText);
 
+    // Page list.
+    bool FPageLinksParsed = false;
+    bool FInPager = false;
+
+    // Content: where the recogniser is in the current offer.
+    TOfferArea FOffers;
     TContentPosition FContentPosition = cpNone;
     TContentPositions FContentPositions;
-    bool FContentStarted = false;
-    bool FContentParsed = false;
-    bool FPageLinksParsed = false;
-    std::int32_t FCurrentRowIndex = 0;
-    bool FPageLinkAllowAppend = false;
+    // Nesting depth of "div" elements inside the description block ("popis"); 0 outside it.
+    std::int32_t FDescriptionDepth = 0;
+    // Inside the category block ("cesta"), whose link text gives the scale.
+    bool FInScaleBlock = false;
+    // Inside the paragraph of property icons ("priznaky").
+    bool FInIcons = false;
+    // The offer's title, stored when its description closes, with the colour appended.
     std::u16string FTitle;
-    std::int32_t FDivCount = 0;
+    // The scale taken from the category link, stored when the category block closes.
     std::u16string FScale;
-    bool FIsScale = false;
-    bool FIsProps = false;
 };
 
 } // namespace ortelan

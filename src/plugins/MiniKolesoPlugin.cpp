@@ -2,9 +2,8 @@
 
 #include "util/CodePage.h"
 #include "util/LinkResolver.h"
-#include "util/Recoding.h"
-#include "util/UrlEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ortelan {
@@ -27,27 +26,22 @@ enum TColumn : int {
     colAvailability
 };
 
-// The notes the shop shows instead of a price.
+// The notes the shop shows instead of a price, as it writes them: its pages are in
+// Windows-1251, the program's own code page, so they arrive as written.
 constexpr std::array<std::u16string_view, 2> NotAvailableNotes{u"Нет в наличии",
                                                                u"Скоро в продаже!"};
 
+// Compared whole, ignoring ASCII letter case only: the same note in Cyrillic capitals is none.
 bool IsNotAvailableNote(std::u16string_view AText) {
-    for (const std::u16string_view note : NotAvailableNotes) {
-        if (SameAscii(AText, note)) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(
+        NotAvailableNotes, [AText](std::u16string_view note) { return SameAscii(AText, note); });
 }
 
-bool IsScaleCharacter(char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u':';
-}
-
-// "Масштаб: 1:43" → "1:43": the trailing run of digits and colons.
+// "Масштаб: 1:43" → "1:43": the trailing run of scale characters (empty when the text ends in
+// another character: "1:43 (10 см)" gives none).
 std::u16string TrailingScale(std::u16string_view AText) {
     std::size_t start = AText.size();
-    while (start > 0 && IsScaleCharacter(AText[start - 1])) {
+    while (start > 0 && IsScaleChar(AText[start - 1])) {
         --start;
     }
     return std::u16string(AText.substr(start));
@@ -74,10 +68,14 @@ std::u16string TMiniKolesoPlugin::ResourceURL() const {
 }
 
 std::u16string TMiniKolesoPlugin::PrepareSearchText(std::u16string_view AText) const {
-    return URLEncodeAnsi(RecodeToAnsi(SpacesToPlus(AText), cpWindows1251));
+    return URLEncodeInCodePage(SpacesToPlus(AText), cpWindows1251);
 }
 
-// Page list: the "list_page" links before the offer table.
+// Page list (first result page only): the "list_page" links before the offer table,
+//   <div class="pages">Страницы: <b>1</b>
+//   <a class="list_page" href="/search/?fr_name=%EF%EE%F0%F8%E5+911&page=2">2</a> …</div>
+//   <table class="productListing" …>
+// The same pager under the table is not read; a page without the table has all its links read.
 
 // The page-list pass reads only a search's first page: an offer left open by the last page of
 // an earlier search ends here, so its title cannot run into the first offer of this one.
@@ -101,74 +99,86 @@ void TMiniKolesoPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes
     }
 }
 
-// Content: from the "productListing" table to the end of the page, one "productListing-data"
-// cell per offer: picture link, producer in bold, title link, attribute block (scale, then
-// details after a line break), article block (in a font element), then the price or a note.
+// Content (every result page): from the "productListing" table to the end of the page, one
+// "productListing-data" cell per offer:
+//   <td class="productListing-data" width="33%" valign="top">
+//     <a class="image-preview" href="/catalog/porsche-911-….html"><img src="…"></a><br>
+//     <b>MINICHAMPS</b><br>
+//     <a class="product-list-title product-name" href="/catalog/….html">Porsche 911 …</a>
+//     <div class="product-list-attributes-top">Масштаб: 1:43<br />1973, белый</div>
+//     <div class="product-list-attributes-bottom"><font color="#808080">Код: 430065101</font>
+//     </div>
+//     <span class="cost ">3 250 руб.</span>          (or <span …>Нет в наличии</span>)
+//   </td>
+// The state names the value the next text run holds; the set holds what the offer has shown.
+// An offer runs from its cell to the first tag after its price or note. One that shows neither
+// keeps its set, so the next cell opens nothing and its values go to the same row; and one left
+// open at the end of a page goes on at the start of the next page's table.
 
 void TMiniKolesoPlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
+    RestartOfferRows();
+    FOfferTable.Reset();
     FContentPosition = cpNone;
     FContentPositions.Clear();
-    FContentStarted = false;
-    FContentParsed = false;
 }
 
+// The first rule that applies acts; the order matters.
 void TMiniKolesoPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
                                      TPosition) {
-    if (!FContentStarted && !FContentParsed && IsTag(szTagName, u"table") &&
-        AttributeIs(Attributes, u"class", u"productListing")) {
-        FContentStarted = true;
+    if (IsTag(szTagName, u"table") && AttributeIs(Attributes, u"class", u"productListing")) {
+        FOfferTable.Begin();
     }
-    if (!FContentStarted || FContentParsed) {
+    if (!FOfferTable.IsOpen()) {
         return;
     }
-    if (FContentPositions.Has(cpPrice)) { // a: the tag after the price ends the offer
+    if (FContentPositions.Has(cpPrice)) { // a
+        // The tag after the price or the note ends the offer, and is not looked at further.
         FContentPositions.Clear();
         FReadingData = false;
-        return;
-    }
-    if (FContentPositions.Empty() && IsTag(szTagName, u"td")) { // b
-        if (AttributeIs(Attributes, u"class", u"productListing-data")) {
-            FReadingData = true;
-            if (RowCount() > 0) {
-                ++FCurrentRowIndex;
-            }
-        }
-        return;
-    }
-    if (FReadingData) {
-        OfferTag(szTagName, Attributes);
+    } else if (FContentPositions.Empty() && IsTag(szTagName, u"td")) { // b
+        OpenOfferCell(Attributes);
+    } else if (FReadingData) { // c to k: inside an offer
+        TakeOfferTag(szTagName, Attributes);
     }
 }
 
-bool TMiniKolesoPlugin::Holds(TContentPosition AIn, TContentPosition ANotIn) const {
-    return FContentPositions.Has(AIn) && !FContentPositions.Has(ANotIn);
+// b: between offers, a "productListing-data" cell opens the next one; any other cell opens none.
+void TMiniKolesoPlugin::OpenOfferCell(TAttributes Attributes) {
+    if (AttributeIs(Attributes, u"class", u"productListing-data")) {
+        FReadingData = true;
+        BeginOfferRow();
+    }
 }
 
-void TMiniKolesoPlugin::OfferTag(TTextArg szTagName, TAttributes Attributes) {
-    // The first rule whose condition holds acts.
-    const int row = FCurrentRowIndex;
+// The offer's parts in the order the cell shows them. A rule whose tag has the wrong class or
+// lacks an attribute does nothing, and no later rule is tried.
+void TMiniKolesoPlugin::TakeOfferTag(TTextArg szTagName, TAttributes Attributes) {
     if (!FContentPositions.Has(cpURL) && IsTag(szTagName, u"a")) { // c
-        if (AttributeIs(Attributes, u"class", u"image-preview") &&
-            HasAttribute(Attributes, u"href")) {
-            SetValue(row, colURL, ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
-            FContentPositions.Include(cpURL);
-        }
-    } else if (Holds(cpURL, cpThumbnail) && IsTag(szTagName, u"img")) { // d
+        // Until the picture link has given the address, every link is looked at; only that one
+        // ("image-preview", with an "href") is taken.
+        TakePictureLink(Attributes);
+    } else if (FContentPositions.HasBut(cpURL, cpThumbnail) && IsTag(szTagName, u"img")) { // d
+        // The picture in that link is not stored; an image counts as it only with a "src".
         if (HasAttribute(Attributes, u"src")) {
             FContentPositions.Include(cpThumbnail);
         }
-    } else if (Holds(cpThumbnail, cpProducerName) && IsTag(szTagName, u"b")) { // e
+    } else if (FContentPositions.HasBut(cpThumbnail, cpProducerName) &&
+               IsTag(szTagName, u"b")) { // e
+        // The producer, in bold under the picture.
         FContentPosition = cpProducerName;
     } else if (!FContentPositions.Has(cpTitle) && IsTag(szTagName, u"a")) { // f
+        // The title link; its class is compared whole, with its space.
         if (AttributeIs(Attributes, u"class", u"product-list-title product-name")) {
             FContentPosition = cpTitle;
         }
     } else if (!FContentPositions.Has(cpScale) && IsTag(szTagName, u"div")) { // g
+        // The upper attribute block begins with the scale.
         if (AttributeIs(Attributes, u"class", u"product-list-attributes-top")) {
             FContentPosition = cpScale;
         }
-    } else if (Holds(cpScale, cpDetails)) { // h: inside the attribute block
+    } else if (FContentPositions.HasBut(cpScale, cpDetails)) { // h
+        // Inside the upper attribute block: the details after its line break go on the title;
+        // its end completes it, with details or without. Other tags there do nothing.
         if (IsTag(szTagName, u"br")) {
             FContentPosition = cpDetails;
         } else if (IsTag(szTagName, u"/div")) {
@@ -176,10 +186,13 @@ void TMiniKolesoPlugin::OfferTag(TTextArg szTagName, TAttributes Attributes) {
             FContentPosition = cpNone;
         }
     } else if (!FContentPositions.Has(cpShopNumber) && IsTag(szTagName, u"div")) { // i
+        // The lower attribute block holds the article.
         if (AttributeIs(Attributes, u"class", u"product-list-attributes-bottom")) {
             FWaitingShopNumber = true;
         }
-    } else if (FWaitingShopNumber) { // j: inside the article block
+    } else if (FWaitingShopNumber) { // j
+        // Inside the lower attribute block: the article in its font; its end completes it, with
+        // an article or without. Other tags there do nothing.
         if (IsTag(szTagName, u"font")) {
             FContentPosition = cpShopNumber;
         } else if (IsTag(szTagName, u"/div")) {
@@ -188,14 +201,23 @@ void TMiniKolesoPlugin::OfferTag(TTextArg szTagName, TAttributes Attributes) {
             FWaitingShopNumber = false;
         }
     } else if (!FContentPositions.Has(cpPrice) && IsTag(szTagName, u"span")) { // k
+        // The price; the shop writes its class with a space after it.
         if (SameAscii(Trimmed(AttributeValue(Attributes, u"class")), u"cost")) {
             FContentPosition = cpPrice;
         }
     }
 }
 
+// c: the picture link gives the offer's address.
+void TMiniKolesoPlugin::TakePictureLink(TAttributes Attributes) {
+    if (AttributeIs(Attributes, u"class", u"image-preview") && HasAttribute(Attributes, u"href")) {
+        StoreValue(colURL, ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
+        FContentPositions.Include(cpURL);
+    }
+}
+
 void TMiniKolesoPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    if (!FContentStarted || !FReadingData || FContentParsed) {
+    if (!FOfferTable.IsOpen() || !FReadingData) {
         return;
     }
     StoreText(Trimmed(szText));
@@ -207,35 +229,35 @@ void TMiniKolesoPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
 }
 
 void TMiniKolesoPlugin::StoreText(std::u16string_view AText) {
-    const int row = FCurrentRowIndex;
     switch (FContentPosition) {
     case cpProducerName:
-        SetValue(row, colProducer, ReReadAs(AText, cpWindows1251));
+        StoreValue(colProducer, ReReadAs(AText, cpWindows1251));
         break;
     case cpTitle:
         FTitle = AText;
-        SetValue(row, colName, ReReadAs(FTitle, cpWindows1251));
+        StoreValue(colName, ReReadAs(FTitle, cpWindows1251));
         break;
     case cpScale:
-        SetValue(row, colScale, TrailingScale(AText));
+        StoreValue(colScale, TrailingScale(AText));
         break;
     case cpDetails:
+        // The title is stored again, now with the details.
         FTitle += u' ';
         FTitle += AText;
-        SetValue(row, colName, ReReadAs(FTitle, cpWindows1251));
+        StoreValue(colName, ReReadAs(FTitle, cpWindows1251));
         break;
     case cpShopNumber:
-        SetValue(row, colArticle, ReReadAs(AfterLastColon(AText), cpWindows1251));
+        StoreValue(colArticle, ReReadAs(AfterLastColon(AText), cpWindows1251));
         break;
     case cpPrice:
-        SetValue(row, colPrice, PriceText(ParsePrice(AText, false)));
+        StorePrice(colPrice, AText);
         break;
     case cpNone:
     case cpURL:
     case cpThumbnail:
         // A note in place of the price completes the offer without one.
         if (IsNotAvailableNote(AText)) {
-            SetValue(row, colAvailability, u"N");
+            StoreValue(colAvailability, u"N");
             FContentPosition = cpPrice;
         }
         break;

@@ -1,6 +1,6 @@
 #pragma once
-// Mini-Koleso: a Russian shop with prices in roubles; Windows-1251 pages. The search of this
-// shop stops after the first page that shows an offer not available.
+// Mini-Koleso: a Russian shop with prices in roubles; Windows-1251 pages, one table cell per
+// offer. The search of this shop stops after the first page that shows an offer not available.
 
 #include "plugins/DiecastPlugin.h"
 #include "plugins/RecogniserHelpers.h"
@@ -10,7 +10,7 @@
 
 namespace ortelan {
 
-class TMiniKolesoPlugin : public TDiecastPlugin {
+class TMiniKolesoPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop; offer and page links on its pages are relative to it.
     static constexpr std::u16string_view SiteAddress = u"http://www.mini-koleso.ru";
@@ -29,14 +29,6 @@ public:
     // Words joined by "+", percent-encoded in Windows-1251.
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
 private:
     enum TContentPosition : std::uint8_t {
         cpNone,
@@ -51,20 +43,35 @@ private:
     };
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
-    void OfferTag(TTextArg szTagName, TAttributes Attributes);
-    bool Holds(TContentPosition AIn, TContentPosition ANotIn) const;
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
+    void OpenOfferCell(TAttributes Attributes);
+    void TakeOfferTag(TTextArg szTagName, TAttributes Attributes);
+    void TakePictureLink(TAttributes Attributes);
     void StoreText(std::u16string_view AText);
 
+    // Page list.
+    bool FPageLinksParsed = false;
+
+    // Content: the offer table, from its start to the end of the page, and where the recogniser
+    // is in the current offer.
+    TOfferArea FOfferTable;
     TContentPosition FContentPosition = cpNone;
     TContentPositions FContentPositions;
-    bool FPageLinksParsed = false;
-    std::int32_t FCurrentRowIndex = 0;
-    bool FContentStarted = false;
-    bool FContentParsed = false;
-    // These three outlive the page: an offer left open at the end of one page goes on at the
-    // start of the next page's offer table.
+
+    // These three outlive the content page: an offer left open at the end of one page goes on at
+    // the start of the next page's offer table. A new search's page-list pass clears them.
+    // Inside an offer, from its cell to its price or not-available note.
     bool FReadingData = false;
+    // Inside the article block.
     bool FWaitingShopNumber = false;
+    // The offer's title, the details appended.
     std::u16string FTitle;
 };
 

@@ -107,37 +107,55 @@ void TModelCarsHeritagePlugin::DoPageListTag(TTextArg szTagName, TAttributes Att
     }
 }
 
-// Content: the first table of the page holds the offers, one row each: picture, article in a
-// small font, bold title, then year, scale and producer on lines of their own, and the price
-// in a large font.
+// Content (every result page): the page's first table holds the offers, and everything inside
+// it; its own close ends the reading of the page. After a head row, one row per offer:
+//   <tr><td><a href="model.asp?id=10412"><img src="pics/small/10412.jpg"></a></td>
+//   <td><font size="-1">AG-403-1</font><br>
+//       <b>Москвич-403 седан</b><br>
+//       1962<br>        (the year, not stored)
+//       1:43<br>
+//       Агат
+//   </td>
+//   <td align="right"><font size="4">1 234,50 руб.</font></td></tr>
+// The state names the value the next text run holds; after every tag it joins the set of what
+// the offer has shown, which tells the line breaks apart.
 
 void TModelCarsHeritagePlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
+    RestartOfferRows();
+    FOfferTable.Reset();
     FContentPosition = cpNone;
     FContentPositions.Clear();
-    FContentStarted = false;
-    FContentParsed = false;
-    FTableLevel = 0;
+}
+
+void TModelCarsHeritagePlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
+                                            TPosition) {
+    if (IsTag(szTagName, u"table")) {
+        FOfferTable.Begin();
+    }
+    if (!FOfferTable.IsOpen()) {
+        return;
+    }
+    TakeOfferTag(szTagName, Attributes);
+    if (FContentPosition != cpNone) {
+        FContentPositions.Include(FContentPosition);
+    }
 }
 
 // The first rule that applies acts; the order matters.
 void TModelCarsHeritagePlugin::TakeOfferTag(TTextArg szTagName, TAttributes Attributes) {
-    if (IsTag(szTagName, u"table")) { // a
-        ++FTableLevel;
-    } else if (IsTag(szTagName, u"/table")) { // b
-        --FTableLevel;
-        FContentParsed = FTableLevel == 0;
-        if (!FContentPositions.Empty()) {
+    if (const TTableStep table = FOfferTable.FollowTables(szTagName); table != TTableStep::Other) {
+        // a, b: a table nested in an offer row closes without ending the offer table; every
+        // closing table ends the offer.
+        if (table == TTableStep::Closed && !FContentPositions.Empty()) {
             FContentPosition = cpNone;
             FContentPositions.Clear();
         }
-    } else if (FContentPositions.Empty() && IsTag(szTagName, u"img")) { // c
-        if (RowCount() > 0) {
-            ++FCurrentRowIndex;
-        }
+    } else if (FContentPositions.Empty() && IsTag(szTagName, u"img")) { // c: the picture
+        BeginOfferRow();
         FContentPosition = cpThumbnail;
         FContentPositions.Include(cpThumbnail);
     } else if (FContentPositions.IsExactly(cpThumbnail) && IsTag(szTagName, u"font")) { // d
+        // The article, in a small font.
         if (AttributeIs(Attributes, u"size", u"-1")) {
             FContentPosition = cpShopNumber;
         }
@@ -151,51 +169,38 @@ void TModelCarsHeritagePlugin::TakeOfferTag(TTextArg szTagName, TAttributes Attr
         FContentPosition = cpProducerName;
     } else if (FContentPositions.HasBut(cpProducerName, cpPrice) &&
                IsTag(szTagName, u"font")) { // i
+        // The price, in a large font.
         if (AttributeIs(Attributes, u"size", u"4")) {
             FContentPosition = cpPrice;
         }
     } else if (FContentPositions.Has(cpPrice) && IsTag(szTagName, u"/tr")) { // j
+        // The offer's row ends: the next picture begins the next offer.
         FContentPositions.Clear();
         FContentPosition = cpNone;
     }
 }
 
-void TModelCarsHeritagePlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
-                                            TPosition) {
-    if (!FContentStarted && !FContentParsed && IsTag(szTagName, u"table")) {
-        FContentStarted = true;
-    }
-    if (!FContentStarted || FContentParsed) {
-        return;
-    }
-    TakeOfferTag(szTagName, Attributes);
-    if (FContentPosition != cpNone) {
-        FContentPositions.Include(FContentPosition);
-    }
-}
-
 // Only the first text run after a state's tag is taken; the year line is skipped.
 void TModelCarsHeritagePlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    if (!FContentStarted || FContentParsed) {
+    if (!FOfferTable.IsOpen()) {
         return;
     }
-    const int row = FCurrentRowIndex;
     const std::u16string text = Trimmed(szText);
     switch (FContentPosition) {
     case cpShopNumber:
-        SetValue(row, colArticle, ReReadAs(text, cpWindows1251));
+        StoreValue(colArticle, ReReadAs(text, cpWindows1251));
         break;
     case cpTitle:
-        SetValue(row, colName, ReReadAs(text, cpWindows1251));
+        StoreValue(colName, ReReadAs(text, cpWindows1251));
         break;
     case cpScale:
-        SetValue(row, colScale, ReReadAs(text, cpWindows1251));
+        StoreValue(colScale, ReReadAs(text, cpWindows1251));
         break;
     case cpProducerName:
-        SetValue(row, colProducer, ReReadAs(text, cpWindows1251));
+        StoreValue(colProducer, ReReadAs(text, cpWindows1251));
         break;
     case cpPrice:
-        SetValue(row, colPrice, PriceText(ParsePrice(text, false)));
+        StorePrice(colPrice, text);
         break;
     case cpNone:
     case cpThumbnail:

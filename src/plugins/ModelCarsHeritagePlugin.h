@@ -9,7 +9,7 @@
 
 namespace ortelan {
 
-class TModelCarsHeritagePlugin : public TDiecastPlugin {
+class TModelCarsHeritagePlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop; its pager links are relative to the site root.
     static constexpr std::u16string_view SiteAddress = u"http://www.modelcarsheritage.ru";
@@ -27,14 +27,6 @@ public:
     // "ford gt" → "%ford%25gt%25": the shop's pattern % ford % gt %, in Windows-1251.
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
 private:
     enum TContentPosition : std::uint8_t {
         cpNone,
@@ -48,20 +40,28 @@ private:
     };
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
     // The address of a further result page from the "href" of a pager link; empty for a link
     // that names no page.
     std::u16string PageAddress(std::u16string_view AHref) const;
     void TakeOfferTag(TTextArg szTagName, TAttributes Attributes);
 
-    TContentPosition FContentPosition = cpNone;
-    TContentPositions FContentPositions;
+    // Page list.
     bool FPageLinksStarted = false;
     bool FPageLinksParsed = false;
     bool FPageLinkSkipped = false;
-    std::int32_t FCurrentRowIndex = 0;
-    std::int32_t FTableLevel = 0;
-    bool FContentStarted = false;
-    bool FContentParsed = false;
+
+    // Content: the offer table, and where the recogniser is in the current offer.
+    TOfferArea FOfferTable;
+    TContentPosition FContentPosition = cpNone;
+    TContentPositions FContentPositions;
 };
 
 } // namespace ortelan

@@ -1,8 +1,11 @@
 #include "plugins/RecogniserHelpers.h"
 
+#include "util/CodePage.h"
 #include "util/Recoding.h"
 #include "util/UrlEncoding.h"
 #include "util/Utf16Text.h"
+
+#include <climits>
 
 namespace ortelan::plugin {
 
@@ -52,6 +55,10 @@ std::u16string ReReadAs(std::u16string_view AText, int ACodePage) {
     return RecodeFromAnsi(AText, ACodePage);
 }
 
+std::u16string AsReadInAnsi(std::u16string_view AText, int ACodePage) {
+    return DecodeBytes(EncodeText(AText, ACodePage), cpAnsi);
+}
+
 std::u16string PriceText(TCurrency APrice) {
     return CurrencyToText(APrice);
 }
@@ -72,6 +79,44 @@ std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo)
 
 int IntegerOr(std::u16string_view AText, int ADefault) {
     return ReadInteger(AText).value_or(ADefault);
+}
+
+std::int32_t WholeNumberIn(std::u16string_view AText, char16_t AThousands, char16_t ADecimal) {
+    std::u16string_view text = Trim(AText);
+    while (!text.empty() && !IsAsciiDigit(text.front())) {
+        text.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    for (const char16_t c : text) {
+        if (c == AThousands) {
+            continue;
+        }
+        if (c == ADecimal) {
+            return 0;
+        }
+        if (!IsAsciiDigit(c)) {
+            break;
+        }
+        value = value * 10 + (c - u'0');
+        if (value > INT32_MAX) {
+            return 0;
+        }
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::u16string ScaleAfterLabel(std::u16string_view AText, std::size_t AFrom) {
+    std::size_t i = AFrom;
+    while (i + 1 < AText.size() && AText[i] == u' ') {
+        ++i;
+    }
+    std::u16string scale;
+    for (; i < AText.size() && AText[i] != u' '; ++i) {
+        if (IsScaleChar(AText[i])) {
+            scale.push_back(AText[i]);
+        }
+    }
+    return scale;
 }
 
 std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,

@@ -41,6 +41,13 @@ std::u16string DigitsAt(std::u16string_view AText, std::size_t AIndex);
 // Page text was read in the ANSI code page; this gives the shop's own characters back.
 std::u16string ReReadAs(std::u16string_view AText, int ACodePage);
 
+// The other way round: a shop's own words (written readable, "Výrobce:") as they arrive once
+// the shop's page, written in ACodePage, has been read in the ANSI code page ("V\u044Drobce:"
+// for Windows-1250; for a UTF-8 shop, its UTF-8 bytes read in the ANSI code page). A label is
+// compared with page text in this form. It goes through the code-page tables, so compute each
+// label once (a function-local static), never per event.
+std::u16string AsReadInAnsi(std::u16string_view AText, int ACodePage);
+
 // A price as the value table stores it (the program's own number format).
 std::u16string PriceText(TCurrency APrice);
 
@@ -54,6 +61,24 @@ std::u16string Replaced(std::u16string_view AText, char16_t AFrom, char16_t ATo)
 // The decimal integer AText spells (an optional sign, then digits only, within 32 bits);
 // ADefault for any other text.
 int IntegerOr(std::u16string_view AText, int ADefault);
+
+// The whole number a shop shows in AText, as a plugin's price reading reads whole units: leading
+// characters up to the first digit "0" to "9" skipped (a sign too), then digits with every
+// AThousands dropped, up to the first other character. 0 when there is no digit, when an
+// ADecimal stands among the digits (no whole number), or above 2147483647. Leading zeros add
+// nothing ("007" is 7).
+std::int32_t WholeNumberIn(std::u16string_view AText, char16_t AThousands, char16_t ADecimal);
+
+// The characters a scale is written with ("1:43").
+constexpr bool IsScaleChar(char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u':';
+}
+
+// The scale written after a label that ends at AFrom ("Maßstab 1:43" from 7 gives "1:43"):
+// the spaces after the label skipped (the text's last character is never taken for one), then
+// the scale characters of the word that follows, up to the next space; its other characters
+// are dropped ("M1:8x7" gives "1:87"). Empty when nothing follows the label.
+std::u16string ScaleAfterLabel(std::u16string_view AText, std::size_t AFrom);
 
 // The states a recogniser has already entered for the current offer: a small set over an
 // enumeration of at most 32 values.

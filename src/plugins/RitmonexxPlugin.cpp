@@ -26,7 +26,8 @@ enum TColumn : int {
     colAvailability
 };
 
-// The labels and notes of an offer, as the shop writes them.
+// The labels and notes of an offer, as the shop writes them: its pages are in Windows-1251, the
+// program's own code page, so they arrive as written.
 constexpr std::u16string_view ProducerLabel = u"Производитель:";
 constexpr std::u16string_view ModelCodeLabel = u"Код модели:";
 constexpr std::u16string_view ScaleLabel = u"Масштаб:";
@@ -75,46 +76,44 @@ void TRitmonexxPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes,
     }
 }
 
-// Content: only the "productListing" table is read. Each offer sits in a table of its own
-// inside it: a picture, the title link, "Производитель:" and "Код модели:" each followed by a
-// link, then lines for the scale, the availability (in a font element) and the price.
+// Content (every result page): only the "productListing" table is read, and everything inside
+// it. Each offer sits in a table of its own within it:
+//   <table><tr><td><a href="…"><img src="images/1201.jpg"></a></td>
+//   <td class="smallText"><a href="…/product_info.php?products_id=1201"><b>Porsche 911 …</b></a>
+//   <br>Производитель: <a href="…">MINICHAMPS</a><br>Код модели: <a href="…">430065101</a>
+//   <br>Масштаб: 1:43<br><font color="#008000">на складе</font><br>Цена: <br><b>3,250.00 руб.</b>
+//   </td></tr></table>
+// The state names the value the next text runs hold; the set holds what the offer has shown.
 
 void TRitmonexxPlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
+    RestartOfferRows();
+    FListing.Reset();
     FContentPosition = cpNone;
     FContentPositions.Clear();
-    FContentStarted = false;
-    FContentParsed = false;
     FTextValue.clear();
-    FTableLevel = 0;
 }
 
 void TRitmonexxPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
                                     TPosition) {
-    if (!FContentStarted && !FContentParsed && IsTag(szTagName, u"table") &&
-        AttributeIs(Attributes, u"class", u"productListing")) {
-        FContentStarted = true;
+    if (IsTag(szTagName, u"table") && AttributeIs(Attributes, u"class", u"productListing")) {
+        FListing.Begin();
     }
-    if (FContentStarted && !FContentParsed) {
+    if (FListing.IsOpen()) {
         ListingTag(szTagName, Attributes);
     }
 }
 
+// The first rule that applies acts; the order matters.
 void TRitmonexxPlugin::ListingTag(TTextArg szTagName, TAttributes Attributes) {
-    // The first rule that applies acts.
-    if (IsTag(szTagName, u"table")) { // a: the listing itself is depth 1
-        ++FTableLevel;
-    } else if (IsTag(szTagName, u"/table")) { // b: every closing table ends the offer
-        --FTableLevel;
-        FContentParsed = FTableLevel == 0;
-        if (!FContentPositions.Empty()) {
+    if (const TTableStep table = FListing.FollowTables(szTagName); table != TTableStep::Other) {
+        // a, b: the listing itself is depth 1, and its own close ends the reading of the page.
+        // Every closing table ends the offer, so that the next picture begins a new one.
+        if (table == TTableStep::Closed && !FContentPositions.Empty()) {
             FContentPosition = cpNone;
             FContentPositions.Clear();
         }
     } else if (FContentPositions.Empty() && IsTag(szTagName, u"img")) { // c: a new offer
-        if (RowCount() > 0) {
-            ++FCurrentRowIndex;
-        }
+        BeginOfferRow();
         FContentPosition = cpThumbnail;
         FContentPositions.Include(cpThumbnail);
     } else if (FContentPositions.Has(cpThumbnail) && FContentPosition == cpNone &&
@@ -122,19 +121,19 @@ void TRitmonexxPlugin::ListingTag(TTextArg szTagName, TAttributes Attributes) {
         OfferLink(Attributes);
     } else if ((FContentPosition == cpThumbnail || FContentPosition == cpTitle ||
                 FContentPosition == cpProducerName || FContentPosition == cpShopNumber) &&
-               IsTag(szTagName, u"/a")) { // e
+               IsTag(szTagName, u"/a")) { // e: the picture's and the labelled links end
         FContentPosition = cpNone;
     } else if (FContentPosition == cpAvailability && IsTag(szTagName, u"/font")) { // f
         FContentPosition = cpNone;
     }
 }
 
-// The offer's first link is its title; later links are taken by the label before them.
+// d: the offer's first link (after its picture's) is its title; later links are taken by the
+// label before them.
 void TRitmonexxPlugin::OfferLink(TAttributes Attributes) {
     if (!FContentPositions.Has(cpURL)) {
         if (HasAttribute(Attributes, u"href")) {
-            SetValue(FCurrentRowIndex, colURL,
-                     ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
+            StoreValue(colURL, ResolveLink(SiteAddress, AttributeValue(Attributes, u"href")));
             FContentPositions.Include(cpURL);
             FContentPosition = cpTitle;
         }
@@ -148,35 +147,37 @@ void TRitmonexxPlugin::OfferLink(TAttributes Attributes) {
 }
 
 void TRitmonexxPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    if (!FContentStarted || FContentParsed) {
+    if (!FListing.IsOpen()) {
         return;
     }
     FTextValue = Trimmed(szText);
-    StoreText(FCurrentRowIndex);
+    StoreText();
 }
 
-void TRitmonexxPlugin::StoreText(int ARow) {
+// A state that holds a value stores every text run until a tag ends it, and joins the set.
+void TRitmonexxPlugin::StoreText() {
     switch (FContentPosition) {
     case cpTitle:
-        SetValue(ARow, colName, ReReadAs(FTextValue, cpWindows1251));
+        StoreValue(colName, ReReadAs(FTextValue, cpWindows1251));
         break;
     case cpProducerName:
-        SetValue(ARow, colProducer, ReReadAs(FTextValue, cpWindows1251));
+        StoreValue(colProducer, ReReadAs(FTextValue, cpWindows1251));
         break;
     case cpShopNumber:
-        SetValue(ARow, colArticle, ReReadAs(FTextValue, cpWindows1251));
+        StoreValue(colArticle, ReReadAs(FTextValue, cpWindows1251));
         break;
     case cpAvailability:
         if (FTextValue != InStock) {
-            SetValue(ARow, colAvailability, u"N");
+            StoreValue(colAvailability, u"N");
         }
         break;
     case cpPrice:
-        // The state lasts to the end of the offer: the last text run wins.
-        SetValue(ARow, colPrice, PriceText(ParsePrice(FTextValue, false)));
+        // The state lasts to the end of the offer: the last text run wins (an old price struck
+        // through comes before the price asked).
+        StorePrice(colPrice, FTextValue);
         break;
     default:
-        LabelledLine(ARow);
+        LabelledLine();
         return;
     }
     FContentPositions.Include(FContentPosition);
@@ -184,15 +185,15 @@ void TRitmonexxPlugin::StoreText(int ARow) {
 
 // The unlinked lines after the producer: "Масштаб: 1:43", the availability right after it,
 // and "Цена:" before the price.
-void TRitmonexxPlugin::LabelledLine(int ARow) {
+void TRitmonexxPlugin::LabelledLine() {
     if (!FContentPositions.Has(cpProducerName)) {
         return;
     }
     if (!FContentPositions.Has(cpScale)) {
         const std::size_t label = FTextValue.find(ScaleLabel);
         if (label != std::u16string::npos) {
-            SetValue(ARow, colScale,
-                     Trimmed(std::u16string_view(FTextValue).substr(label + ScaleLabel.size())));
+            StoreValue(colScale,
+                       Trimmed(std::u16string_view(FTextValue).substr(label + ScaleLabel.size())));
             FContentPositions.Include(cpScale);
         }
     }

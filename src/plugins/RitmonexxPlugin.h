@@ -11,7 +11,7 @@
 
 namespace ortelan {
 
-class TRitmonexxPlugin : public TDiecastPlugin {
+class TRitmonexxPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop.
     static constexpr std::u16string_view SiteAddress = u"http://www.ritmonexx.ru";
@@ -37,14 +37,6 @@ public:
     // The catalogue filter followed by the words joined by "+" and UTF-8 percent-encoded.
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
 private:
     // cpURL and cpScale are only ever members of the set, never the state.
     enum TContentPosition : std::uint8_t {
@@ -61,20 +53,29 @@ private:
     };
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
     void ListingTag(TTextArg szTagName, TAttributes Attributes);
     void OfferLink(TAttributes Attributes);
-    void StoreText(int ARow);
-    void LabelledLine(int ARow);
+    void StoreText();
+    void LabelledLine();
 
-    TContentPosition FContentPosition = cpNone;
-    TContentPositions FContentPositions;
+    // Page list.
     bool FPageLinksParsed = false;
     bool FPageLinkAdded = false;
-    std::int32_t FCurrentRowIndex = 0;
+
+    // Content: the listing table, and where the recogniser is in the current offer.
+    TOfferArea FListing;
+    TContentPosition FContentPosition = cpNone;
+    TContentPositions FContentPositions;
+    // The last text run seen in the listing, trimmed: a label for the link after it.
     std::u16string FTextValue;
-    std::int32_t FTableLevel = 0;
-    bool FContentStarted = false;
-    bool FContentParsed = false;
 };
 
 } // namespace ortelan

@@ -12,7 +12,7 @@ namespace ortelan {
 // Each run of spaces becomes one space.
 std::u16string CollapseSpaces(std::u16string_view AText);
 
-class TSattlerCollectingPlugin : public TDiecastPlugin {
+class TSattlerCollectingPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop: search, item pages and home page.
     static constexpr std::u16string_view SiteAddress = u"https://www.sattler-collecting.de";
@@ -31,14 +31,6 @@ public:
     // Words joined by "+", then the Windows-1252 bytes percent-encoded ("+" stays).
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
     // A page-navigation link with its search text encoded again, since the shop writes the
     // phrase into its links as typed: followed by further parameters, the value is
     // percent-encoded as it stands (a space is "%20"); at the end of the link, its spaces become
@@ -46,6 +38,7 @@ public:
     std::u16string RewritePageLink(std::u16string_view AURL) const;
 
 private:
+    // cpThumbnail is never entered: the picture inside the item link is not read.
     enum TContentPosition : std::uint8_t {
         cpNone,
         cpTitle,
@@ -56,12 +49,20 @@ private:
         cpAvailability,
         cpShopNumber
     };
-
     // Which blocks of the current offer have been seen; decides what the next block is.
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
+    void TakePageLink(TAttributes Attributes);
     void CloseBlock();
-    void StartOffer(TAttributes Attributes);
+    void OpenTitle(TAttributes Attributes);
     void TakeItemLink(TAttributes Attributes);
     void OpenPlainBlock(TAttributes Attributes);
     void TakeTitle(std::u16string_view szText);
@@ -69,13 +70,18 @@ private:
     void TakeAvailability(std::u16string_view szText);
     void TakeOrderNumber(std::u16string_view szText);
 
-    TContentPosition FContentPosition = cpNone;
-    TContentPositions FContentPositions;
+    // Page list.
     bool FPageLinksParsed = false;
     bool FPageLinkAdded = false;
-    std::int32_t FCurrentRowIndex = 0;
-    bool FIsInfoAvailable = true;
+    // The page's first navigation link has gone by; the later ones are added.
     bool FPageLinkAllowAppend = false;
+
+    // Content: where the recogniser is in the current offer.
+    TContentPosition FContentPosition = cpNone;
+    TContentPositions FContentPositions;
+    // False once the page's first bold text was a notice that it holds no offers: from then on
+    // no title of the page is taken.
+    bool FIsInfoAvailable = true;
 };
 
 } // namespace ortelan

@@ -94,17 +94,28 @@ void TTacotPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPo
 
 // Content (every listing page): the offer table's body, one row per offer, its cells told apart
 // by their class; only the first text run of a cell is taken.
+//   <tbody>
+//   <tr class="ligne-impaire">
+//   <td class="photo">…</td>
+//   <td class="marque"><a class="lien-article" href="../fiche.php?id=15701">Citroën</a></td>
+//   <td class="modele">DS 19</td>
+//   <td class="designation">Berline 1956 vert &amp; blanc</td>
+//   <td class="echelle">1/43</td>
+//   <td class="fabricant">Norev 157012</td>
+//   <td class="reference-article">NOR157012</td>
+//   <td class="prix-vente">24.90 &euro;</td>
+//   </tr>
+// The title is make, model and designation; it and the link are stored with the designation.
 
 void TTacotPlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
+    RestartOfferRows();
     FContentPosition = cpNone;
     FCurrentURL.clear();
     FCurrentTitle.clear();
     // The offer area is looked for afresh on every page: the table's head row carries the same
     // cell classes as the offers, and an area left begun by an earlier page or search would
     // read that row as an offer.
-    FContentStarted = false;
-    FContentParsed = false;
+    FOffers.Reset();
 }
 
 void TTacotPlugin::EnterCell(TAttributes Attributes) {
@@ -143,16 +154,15 @@ void TTacotPlugin::TakeOfferLink(TAttributes Attributes) {
 }
 
 void TTacotPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition, TPosition) {
-    if (!FContentStarted && !FContentParsed) {
-        FContentStarted = IsTag(szTagName, u"tbody");
+    // The offers begin with the table body; the head row before it is no offer.
+    if (IsTag(szTagName, u"tbody")) {
+        FOffers.Begin();
     }
-    if (!FContentStarted || FContentParsed) {
+    if (!FOffers.IsOpen()) {
         return;
     }
     if (IsTag(szTagName, u"tr")) {
-        if (RowCount() > 0) {
-            ++FCurrentRowIndex;
-        }
+        BeginOfferRow();
     } else if (IsTag(szTagName, u"/tr")) {
         FContentPosition = cpNone;
         FCurrentURL.clear();
@@ -162,19 +172,21 @@ void TTacotPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPos
     } else if (FContentPosition == cpCarBrand && IsTag(szTagName, u"a")) {
         TakeOfferLink(Attributes);
     } else if (IsTag(szTagName, u"/tdbody")) {
-        // The shop's pages hold no such tag, so the offer area runs to the end of the page;
-        // nothing after the offer table carries the offer cells' classes.
-        FContentParsed = true;
+        // Never fires on the shop's pages: they hold no "/tdbody" tag (the body ends with
+        // "/tbody"), so the offer area runs to the end of the page, and nothing after the offer
+        // table carries the offer cells' classes. Kept as it is on purpose: ending the area at
+        // "/tbody" instead would be a guess, and one that loses the later offers if the shop
+        // ever splits its offer table into several bodies.
+        FOffers.End();
     }
 }
 
-void TTacotPlugin::StoreTitle(int ARow) {
-    SetValue(ARow, colName, ReReadAs(FCurrentTitle, cpWindows1252));
-    SetValue(ARow, colURL, FCurrentURL);
+void TTacotPlugin::StoreTitle() {
+    StoreValue(colName, ReReadAs(FCurrentTitle, cpWindows1252));
+    StoreValue(colURL, FCurrentURL);
 }
 
 void TTacotPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    const int row = FCurrentRowIndex;
     const std::u16string text = Trimmed(szText);
     switch (FContentPosition) {
     case cpCarBrand:
@@ -185,19 +197,19 @@ void TTacotPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
         break;
     case cpColor:
         FCurrentTitle += u' ' + text;
-        StoreTitle(row);
+        StoreTitle();
         break;
     case cpScale:
-        SetValue(row, colScale, Replaced(text, u'/', u':'));
+        StoreValue(colScale, Replaced(text, u'/', u':'));
         break;
     case cpProducerName:
-        SetValue(row, colProducer, ReReadAs(RemoveNumberSuffix(text), cpWindows1252));
+        StoreValue(colProducer, ReReadAs(RemoveNumberSuffix(text), cpWindows1252));
         break;
     case cpShopNumber:
-        SetValue(row, colArticle, ReReadAs(text, cpWindows1252));
+        StoreValue(colArticle, ReReadAs(text, cpWindows1252));
         break;
     case cpPrice:
-        SetValue(row, colPrice, PriceText(ParsePrice(szText, false)));
+        StorePrice(colPrice, szText);
         break;
     case cpNone:
         break;

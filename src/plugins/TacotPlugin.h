@@ -8,7 +8,7 @@
 
 namespace ortelan {
 
-class TTacotPlugin : public TDiecastPlugin {
+class TTacotPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop; offer links on its pages are relative to it.
     static constexpr std::u16string_view SiteAddress = u"http://www.tacot.com";
@@ -29,14 +29,6 @@ public:
     // Words joined by "+", then UTF-8 percent-encoded ("+" stays).
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
     // "Minichamps 400120" → "Minichamps": a last word holding a digit is the producer's
     // reference, not part of its name.
     static std::u16string RemoveNumberSuffix(std::u16string_view AText);
@@ -53,21 +45,30 @@ private:
         cpPrice
     };
 
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
     // The listing address of page APage, keeping "%s" for the keyword.
     static std::u16string ListingAddress(int APage);
     void TakePageOption(TAttributes Attributes);
     void EnterCell(TAttributes Attributes);
     void TakeOfferLink(TAttributes Attributes);
-    void StoreTitle(int ARow);
+    void StoreTitle();
 
-    TContentPosition FContentPosition = cpNone;
-    bool FContentStarted = false;
-    bool FContentParsed = false;
-    std::u16string FCurrentTitle;
-    std::u16string FCurrentURL;
+    // Page list.
     bool FPageLinksStarted = false;
     bool FPageLinksParsed = false;
-    std::int32_t FCurrentRowIndex = 0;
+
+    // Content: the offer table's body, the cell being read and the offer's title and link.
+    TOfferArea FOffers;
+    TContentPosition FContentPosition = cpNone;
+    std::u16string FCurrentTitle;
+    std::u16string FCurrentURL;
 };
 
 } // namespace ortelan
