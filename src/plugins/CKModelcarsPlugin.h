@@ -1,5 +1,6 @@
 #pragma once
-// CK-Modelcars: a German shop, searched in English with prices in euros; UTF-8 pages.
+// CK-Modelcars: a German shop, searched in English with prices in euros; UTF-8 pages, one block
+// per offer.
 
 #include "plugins/DiecastPlugin.h"
 #include "plugins/RecogniserHelpers.h"
@@ -8,7 +9,7 @@
 
 namespace ortelan {
 
-class TCKModelcarsPlugin : public TDiecastPlugin {
+class TCKModelcarsPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop; item links on its pages are relative to it.
     static constexpr std::u16string_view SiteAddress = u"https://www.ck-modelcars.de";
@@ -25,14 +26,6 @@ public:
     char16_t GetDecimalSeparator() const override { return u','; }
     // Words joined by "+", then UTF-8 percent-encoded ("+" stays).
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
-
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
 
     struct TTitleParts {
         std::u16string Name;
@@ -56,17 +49,32 @@ private:
     // The set of states whose data have been seen for the current offer.
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
     void TakeOfferLink(TAttributes Attributes);
     void OpenDivBlock(TAttributes Attributes);
     void CloseDivBlock();
+    void TakeTitle(std::u16string_view AText);
 
-    std::u16string FCurrentArticle;
-    std::u16string FCurrentURL;
-    TContentPosition FContentPosition = cpNone;
-    TContentPositions FContentPositions;
+    // Page list: waiting for the link after a block of page numbers (kept from one search to the
+    // next), and whether the offer list has been reached.
     TPageListPosition FPageListPosition = ppNone;
     bool FPageLinksParsed = false;
-    std::int32_t FCurrentRowIndex = 0;
+
+    // Content: where the recogniser is in the current offer.
+    TContentPosition FContentPosition = cpNone;
+    TContentPositions FContentPositions;
+    // The offer's link as the page writes it, and the article number cut out of it.
+    std::u16string FCurrentURL;
+    std::u16string FCurrentArticle;
+    // Nesting depth of "div" elements on the page, and the depth at which the block that set
+    // the current state (offer, availability, price) opened: only its own "/div" ends it.
     std::int32_t FDivLevel = 0;
     std::int32_t FPositionDivLevel = 0;
 };

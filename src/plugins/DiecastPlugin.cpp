@@ -109,6 +109,11 @@ void TDiecastPlugin::BeginOfferRow() {
     }
 }
 
+void TDiecastPlugin::BeginNumberedOffer(std::u16string_view AName) {
+    BeginOfferRow();
+    FOfferNumber = plugin::IntegerOr(AName, -1);
+}
+
 void TDiecastPlugin::StoreValue(int ACol, std::u16string_view AText) {
     SetValue(FOfferRow, ACol, AText);
 }

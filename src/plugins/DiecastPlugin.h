@@ -9,6 +9,8 @@
 //   Call RestartOfferRows() in DoContentBeforeParse and BeginOfferRow() where the shop's page
 //   starts an offer (its heading, picture, anchor, table row). StoreValue and StorePrice write
 //   into that row.
+// - BeginNumberedOffer(name) and OfferNumber(): an offer row opened by an anchor named with the
+//   offer's number.
 // - StorePrice(column, text): a price as the shop writes it, read with the plugin's separators
 //   and stored as the value table expects. The one way a price reaches the table.
 // - TOfferArea: the part of a page that holds the offers (begun at a tag the shop marks, ended
@@ -24,13 +26,34 @@
 //   read as ParsePrice reads whole units, without going through money.
 // - plugin::TStateSet: the states already met for the current offer.
 // - AddLinkedPage: a further result page from a link on the page, through the link resolver.
+// - offercolumns: the columns of a shop that lists an offer's values in the usual order.
 
 #include "engine/plugin/Plugin.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace ortelan {
+
+// The usual order of an offer's values: the columns of every shop that shows all eight this way,
+// and the first seven of one without an availability column. A plugin brings the column numbers
+// in with "using enum offercolumns::TColumn;" and names its columns from Names.
+namespace offercolumns {
+enum TColumn : int {
+    colName,
+    colPrice,
+    colOldPrice,
+    colProducer,
+    colScale,
+    colArticle,
+    colURL,
+    colAvailability
+};
+inline constexpr std::array<std::u16string_view, 8> Names{
+    columns::ItemName,  columns::ItemPrice,   columns::ItemOldPrice, columns::ProducerName,
+    columns::ItemScale, columns::ItemArticle, columns::ItemURL,      columns::ItemAvailability};
+} // namespace offercolumns
 
 // Spellings of model producers (keys, in lower case) and their canonical names.
 class TDiecastProducerTranslator : public TTranslator {
@@ -86,12 +109,22 @@ protected:
     // The row of the value table that receives the current offer.
     int OfferRow() const { return FOfferRow; }
     // At the start of a content page (the value table has just been emptied): the first offer
-    // goes to row 0.
-    void RestartOfferRows() { FOfferRow = 0; }
+    // goes to row 0, and no numbered offer has begun.
+    void RestartOfferRows() {
+        FOfferRow = 0;
+        FOfferNumber = -1;
+    }
     // A new offer takes the next row, but only once the table holds a row: what the page shows
     // before its first stored value (a head row, a picture without an offer) leaves row 0 to the
     // first offer. Later, an offer that stores nothing leaves its row empty.
     void BeginOfferRow();
+
+    // For a shop that opens each offer at an anchor named with the offer's number
+    // (<a name="400061">): the anchor's name AName begins the offer's row (BeginOfferRow) and
+    // gives its number. OfferNumber is the integer the name spells (IntegerOr: a sign allowed,
+    // so it may be negative), -1 for any other name and before the page's first numbered offer.
+    void BeginNumberedOffer(std::u16string_view AName);
+    std::int32_t OfferNumber() const { return FOfferNumber; }
 
     // AText in column ACol of the current offer's row.
     void StoreValue(int ACol, std::u16string_view AText);
@@ -103,6 +136,7 @@ protected:
 
 private:
     std::int32_t FOfferRow = 0;
+    std::int32_t FOfferNumber = -1;
 };
 
 } // namespace ortelan

@@ -1,11 +1,9 @@
 #include "plugins/ModelCarWorldPlugin.h"
 
-#include "plugins/RecogniserHelpers.h"
 #include "util/CodePage.h"
 #include "util/LinkResolver.h"
 #include "util/Utf16Text.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -15,32 +13,18 @@ using namespace plugin;
 
 namespace {
 
-constexpr std::array<std::u16string_view, 8> ColumnNames{
-    columns::ItemName,  columns::ItemPrice,   columns::ItemOldPrice, columns::ProducerName,
-    columns::ItemScale, columns::ItemArticle, columns::ItemURL,      columns::ItemAvailability};
+using enum offercolumns::TColumn;
 
-enum TColumn : int {
-    colName,
-    colPrice,
-    colOldPrice,
-    colProducer,
-    colScale,
-    colArticle,
-    colURL,
-    colAvailability
-};
-
-// Written with the real sharp s: page text holds it only where the page wrote the decimal
-// reference &#223; (the page's own UTF-8 bytes and &szlig; arrive as other characters).
+// Deliberately not through AsReadInAnsi: written with the real sharp s, the label matches only
+// where page text holds that very character, which is where the page wrote the decimal reference
+// "&#223;" (decoded with the text). The page's own UTF-8 bytes for "ß" and "&szlig;" arrive as
+// other characters and give no scale. A known quirk, kept as it is: the shop writes the
+// reference.
 constexpr std::u16string_view ScaleLabel = u"Ma\u00DFstab";
 constexpr std::u16string_view InStock = u"sofort lieferbar";
 constexpr std::u16string_view ProducerLineEnd = u"Nr.";
 constexpr std::u16string_view ProductLink = u"shopartic.php";
 constexpr std::u16string_view PriceCellStyle = u"width:90px;text-align:center";
-
-bool IsScaleCharacter(char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u':';
-}
 
 // The producer line reads "Minichamps - Nr. 400061": the producer is what precedes "Nr.",
 // without the dash. Nothing when the line has no "Nr." or nothing before it.
@@ -62,7 +46,7 @@ std::optional<std::u16string> ProducerFromLine(std::u16string_view ALine) {
 } // namespace
 
 std::u16string TModelCarWorldPlugin::GetColumnName(int AIndex) const {
-    return ColumnNameAt(ColumnNames, AIndex);
+    return ColumnNameAt(offercolumns::Names, AIndex);
 }
 
 std::u16string TModelCarWorldPlugin::URLTemplate() const {
@@ -77,26 +61,26 @@ std::u16string TModelCarWorldPlugin::ResourceURL() const {
 
 std::u16string TModelCarWorldPlugin::ItemURL() const {
     return std::u16string(SiteAddress) + u"/relaunch/shopartic.php?f=NR&c=" +
-           FromAscii(std::to_string(FCurrentArticle));
+           FromAscii(std::to_string(OfferNumber()));
 }
 
+// The scale characters of the first word after the label ("Maßstab   1:18" gives "1:18").
 std::u16string TModelCarWorldPlugin::ScaleFromLine(std::u16string_view ALine) {
-    std::size_t i = ScaleLabel.size();
-    // The last character is never taken for a leading space; the line is trimmed anyway.
-    while (i + 1 < ALine.size() && ALine[i] == u' ') {
-        ++i;
-    }
-    std::u16string scale;
-    for (; i < ALine.size() && ALine[i] != u' '; ++i) {
-        if (IsScaleCharacter(ALine[i])) {
-            scale.push_back(ALine[i]);
-        }
-    }
-    return scale;
+    return ScaleAfterLabel(ALine, ScaleLabel.size());
 }
 
-// Page list: each "searchmenubox" table contributes the first link after it; the first named
-// anchor is the first offer and ends the page navigation.
+// Page list (first result page only): a navigation table above the offers holds one small table
+// per page, the page shown without a link:
+//   <table class="navigation"><tr>
+//   <td><table class="searchmenubox"><tr><td><b>1</b></td></tr></table></td>
+//   <td><table class="searchmenubox"><tr><td><a href="http://…&start=10001&dif=10000&c=…">2</a>
+//   …
+//   </tr></table>
+//   <a name="400061"></a>        (the first offer)
+// Each "searchmenubox" table waits for the first link after it, in it or in a later one ("weiter"
+// repeats a page, which the page list drops); the first named anchor ends the navigation, so
+// the tables under the offers are not read. A table still waiting for its link then waits on
+// into the next search, and a named anchor does not end the navigation while one waits.
 
 void TModelCarWorldPlugin::DoPageListBeforeParse(const void*) {
     FPageLinksParsed = false;
@@ -111,61 +95,71 @@ void TModelCarWorldPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attribu
         if (AttributeIs(Attributes, u"class", u"searchmenubox")) {
             FPageListPosition = ppWaitingData;
         }
-        return;
-    }
-    if (!IsTag(szTagName, u"a")) {
-        return;
-    }
-    if (FPageListPosition == ppWaitingData) { // 2
+    } else if (FPageListPosition == ppWaitingData && IsTag(szTagName, u"a")) { // 2
         if (HasAttribute(Attributes, u"href")) {
             AddLinkedPage(SiteAddress, AttributeValue(Attributes, u"href"));
             FPageListPosition = ppNone;
         }
-    } else if (HasAttribute(Attributes, u"name")) { // 3
+    } else if (IsTag(szTagName, u"a") && HasAttribute(Attributes, u"name")) { // 3
         FPageLinksParsed = true;
     }
 }
 
-// Content: a named anchor opens each offer; then come the title font, a "product_text" font
-// with the scale and the producer line, a second one with the availability, the product link,
-// the old price in a span and the price in a fixed-width cell.
+// Content (every result page): a named anchor opens each offer, and its table follows:
+//   <a name="400061"></a>
+//   <table class="product"><tr>
+//   <td rowspan="2"><a href="shopartic.php?f=NR&c=400061"><img src="…/400061.jpg"></a></td>
+//   <td><font class="product_title">Porsche 911 Carrera 4S (991) 2012 Weiß</font><br>
+//   <font class="product_text">Ma&#223;stab 1:43<br>
+//   Minichamps - Nr. 400061</font><br>
+//   <font class="product_text">sofort lieferbar</font></td>
+//   </tr><tr>
+//   <td><a href="shopartic.php?f=NR&c=400061">Details</a></td>
+//   <td class="price"><span class="alt">59,95 &euro;</span></td>     (the old price)
+//   <td style="width:90px;text-align:center">49,95 €</td>
+//   </tr></table>
+// The set orders the offer's parts: the title first; the first "product_text" font holds the
+// scale line, then the producer line; a later one the availability. The product link counts
+// only after the producer line (the picture's link before the title does not), and the prices
+// only after the link has stored the offer's address. The article number and the address are
+// made from the anchor's number.
 
 void TModelCarWorldPlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
-    FCurrentArticle = -1;
+    RestartOfferRows();
     FContentPosition = cpNone;
     FContentPositions.Clear();
 }
 
+// 1: a named anchor opens an offer (the state stays); a name that is no number, or a negative
+// one, shuts its title out, but its row has been taken. A link to the product script, once the
+// producer line has been seen, holds the offer's address in its text.
 void TModelCarWorldPlugin::TakeAnchor(TAttributes Attributes) {
     if (HasAttribute(Attributes, u"name")) {
-        if (RowCount() > 0) {
-            ++FCurrentRowIndex;
-        }
+        BeginNumberedOffer(AttributeValue(Attributes, u"name"));
         FContentPositions.Clear();
-        FCurrentURL.clear();
-        FCurrentArticle = IntegerOr(AttributeValue(Attributes, u"name"), -1);
     } else if (FContentPositions.Has(cpProducerName) &&
                BeginsWith(AttributeValue(Attributes, u"href"), ProductLink)) {
         FContentPosition = cpProductURL;
     }
 }
 
+// The first rule that applies acts; the order matters.
 void TModelCarWorldPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
                                         TPosition) {
-    // The first rule that applies acts; the order matters.
     const bool hasTitle = FContentPositions.Has(cpProductTitle);
     if (IsTag(szTagName, u"a")) { // 1
         TakeAnchor(Attributes);
     } else if (FContentPosition == cpProductURL && IsTag(szTagName, u"/a")) { // 2
         FContentPosition = cpNone;
-    } else if (!hasTitle && FCurrentArticle >= 0 && IsTag(szTagName, u"font")) { // 3
+    } else if (!hasTitle && OfferNumber() >= 0 && IsTag(szTagName, u"font")) { // 3
         if (AttributeIs(Attributes, u"class", u"product_title")) {
             FContentPosition = cpProductTitle;
         }
     } else if (FContentPosition == cpProductTitle && IsTag(szTagName, u"/font")) { // 4
         FContentPosition = cpNone;
     } else if (hasTitle && IsTag(szTagName, u"font")) { // 5
+        // Until the producer line has been read, a text font holds scale and producer; after
+        // it, the availability.
         if (AttributeIs(Attributes, u"class", u"product_text")) {
             FContentPosition =
                 FContentPositions.Has(cpProducerName) ? cpAvailability : cpProductText;
@@ -180,6 +174,7 @@ void TModelCarWorldPlugin::DoContentTag(TTextArg szTagName, TAttributes Attribut
     } else if (FContentPosition == cpOldPrice && IsTag(szTagName, u"/span")) { // 8
         FContentPosition = cpNone;
     } else if (FContentPositions.Has(cpProductURL) && IsTag(szTagName, u"td")) { // 9
+        // The price cell is told by its style, written without spaces.
         if (Contains(AttributeValue(Attributes, u"style"), PriceCellStyle)) {
             FContentPosition = cpNewPrice;
         }
@@ -188,11 +183,13 @@ void TModelCarWorldPlugin::DoContentTag(TTextArg szTagName, TAttributes Attribut
     }
 }
 
-// The first product text line holds the scale; the lines after it, the producer.
-void TModelCarWorldPlugin::TakeProductText(std::u16string_view AText, int ARow) {
+// The lines of the first product text font, trimmed: the scale line, then the producer line.
+// Every line after the scale line is read as a producer line (one without "Nr." stores
+// nothing), and the first of them makes the next product text font the availability (5).
+void TModelCarWorldPlugin::TakeProductText(std::u16string_view AText) {
     const std::u16string line = Trimmed(AText);
     if (BeginsWith(line, ScaleLabel)) {
-        SetValue(ARow, colScale, ScaleFromLine(line));
+        StoreValue(colScale, ScaleFromLine(line));
         FContentPositions.Include(cpScale);
         return;
     }
@@ -200,45 +197,44 @@ void TModelCarWorldPlugin::TakeProductText(std::u16string_view AText, int ARow) 
         return;
     }
     if (const std::optional<std::u16string> producer = ProducerFromLine(line)) {
-        SetValue(ARow, colProducer, ReReadAs(*producer, cpUTF8));
+        StoreValue(colProducer, ReReadAs(*producer, cpUTF8));
     }
     FContentPositions.Include(cpProducerName);
 }
 
+// Every text run in a state stores again: the last one wins. The state then joins the set.
 void TModelCarWorldPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    const int row = FCurrentRowIndex;
     switch (FContentPosition) {
     case cpProductTitle:
-        SetValue(row, colName, ReReadAs(Trimmed(szText), cpUTF8));
-        SetValue(row, colArticle, FromAscii(std::to_string(FCurrentArticle)));
-        FContentPositions.Include(cpProductTitle);
+        StoreValue(colName, ReReadAs(Trimmed(szText), cpUTF8));
+        StoreValue(colArticle, FromAscii(std::to_string(OfferNumber())));
         break;
     case cpProductText:
-        TakeProductText(szText, row);
-        break;
+        // Its lines add the scale and the producer to the set instead.
+        TakeProductText(szText);
+        return;
     case cpAvailability:
+        // Any run but "sofort lieferbar" (in any letter case), blank runs too, marks the offer
+        // not available.
         if (!SameAscii(szText, InStock)) {
-            SetValue(row, colAvailability, u"N");
+            StoreValue(colAvailability, u"N");
         }
-        FContentPositions.Include(cpAvailability);
         break;
     case cpProductURL:
-        SetValue(row, colURL, ResolveLink(SiteAddress, ItemURL()));
-        FContentPositions.Include(cpProductURL);
+        StoreValue(colURL, ResolveLink(SiteAddress, ItemURL()));
         break;
     case cpOldPrice:
-        SetValue(row, colOldPrice, PriceText(ParsePrice(szText, false)));
-        FContentPositions.Include(cpOldPrice);
+        StorePrice(colOldPrice, szText);
         break;
     case cpNewPrice:
-        SetValue(row, colPrice, PriceText(ParsePrice(szText, false)));
-        FContentPositions.Include(cpNewPrice);
+        StorePrice(colPrice, szText);
         break;
     case cpNone:
     case cpScale:
     case cpProducerName:
-        break;
+        return;
     }
+    FContentPositions.Include(FContentPosition);
 }
 
 } // namespace ortelan

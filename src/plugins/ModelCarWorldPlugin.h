@@ -9,7 +9,7 @@
 
 namespace ortelan {
 
-class TModelCarWorldPlugin : public TDiecastPlugin {
+class TModelCarWorldPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the shop; item addresses are made from it and the offer's number.
     static constexpr std::u16string_view SiteAddress = u"http://www.modelcarworld.de";
@@ -24,14 +24,6 @@ public:
     std::u16string UID() const override { return u"{ACD96F9F-2EDF-402F-9836-9C0250D78C71}"; }
     char16_t GetThousandSeparator() const override { return u' '; }
     char16_t GetDecimalSeparator() const override { return u','; }
-
-    void DoPageListBeforeParse(const void* Sender) override;
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
 
     // The scale in a product text line that begins with "Maßstab": "Maßstab 1:43" → "1:43".
     static std::u16string ScaleFromLine(std::u16string_view ALine);
@@ -53,17 +45,27 @@ private:
     // What has been seen of the current offer.
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
+    void DoPageListBeforeParse(const void* Sender) override;
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
     void TakeAnchor(TAttributes Attributes);
-    void TakeProductText(std::u16string_view AText, int ARow);
+    void TakeProductText(std::u16string_view AText);
     std::u16string ItemURL() const;
 
-    std::int32_t FCurrentArticle = -1;
-    std::u16string FCurrentURL;
-    TContentPosition FContentPosition = cpNone;
-    TContentPositions FContentPositions;
+    // Page list: waiting for the link after a navigation table (kept from one search to the
+    // next), and whether the first offer has been reached.
     TPageListPosition FPageListPosition = ppNone;
     bool FPageLinksParsed = false;
-    std::int32_t FCurrentRowIndex = 0;
+
+    // Content: where the recogniser is in the current offer. The offer's number is its anchor's
+    // (OfferNumber); an offer whose number is below 0 has its title ignored.
+    TContentPosition FContentPosition = cpNone;
+    TContentPositions FContentPositions;
 };
 
 } // namespace ortelan

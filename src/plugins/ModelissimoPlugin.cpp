@@ -1,6 +1,5 @@
 #include "plugins/ModelissimoPlugin.h"
 
-#include "plugins/RecogniserHelpers.h"
 #include "util/CodePage.h"
 #include "util/LinkResolver.h"
 #include "util/Utf16Text.h"
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <span>
 #include <string>
 
 namespace ortelan {
@@ -16,40 +16,54 @@ using namespace plugin;
 
 namespace {
 
-constexpr std::array<std::u16string_view, 7> ColumnNames{
-    columns::ItemName,  columns::ItemPrice,   columns::ItemOldPrice, columns::ProducerName,
-    columns::ItemScale, columns::ItemArticle, columns::ItemURL};
+using enum offercolumns::TColumn;
 
-enum TColumn : int { colName, colPrice, colOldPrice, colProducer, colScale, colArticle, colURL };
+// The shop writes its pages in Windows-1252; the program reads them in its own code page.
+constexpr int ShopCodePage = cpWindows1252;
 
 // The shop's category names, which stand between the producer and the model in an offer's
-// title. Written as the page text arrives (read in the ANSI code page): "ü" is "ь", "ä" is "д".
-// Where two occur at the same place, the earlier one here wins.
-constexpr std::array<std::u16string_view, 22> Categories{u"Bьcher",
-                                                         u"DTM",
-                                                         u"Figuren",
-                                                         u"Film und Musik",
-                                                         u"Flugzeuge",
-                                                         u"Formel 1",
-                                                         u"Katalog",
-                                                         u"Landwirtschaft",
-                                                         u"Le Mans",
-                                                         u"LKW + Busse",
-                                                         u"LKW und Busse",
-                                                         u"Militдr-Fahrzeuge",
-                                                         u"Race Bikes",
-                                                         u"Rally",
-                                                         u"Rennsport",
-                                                         u"Sonstiges",
-                                                         u"Strassen-Fahrzeuge",
-                                                         u"Strassenfahrzeuge",
-                                                         u"Street Bikes",
-                                                         u"Tour de France",
-                                                         u"Vitrine",
-                                                         u"Zeitschrift"};
+// title, in the shop's own spelling. Where two occur at the same place, the earlier one here
+// wins.
+constexpr std::array<std::u16string_view, 22> CategoryNames{u"Bücher",
+                                                            u"DTM",
+                                                            u"Figuren",
+                                                            u"Film und Musik",
+                                                            u"Flugzeuge",
+                                                            u"Formel 1",
+                                                            u"Katalog",
+                                                            u"Landwirtschaft",
+                                                            u"Le Mans",
+                                                            u"LKW + Busse",
+                                                            u"LKW und Busse",
+                                                            u"Militär-Fahrzeuge",
+                                                            u"Race Bikes",
+                                                            u"Rally",
+                                                            u"Rennsport",
+                                                            u"Sonstiges",
+                                                            u"Strassen-Fahrzeuge",
+                                                            u"Strassenfahrzeuge",
+                                                            u"Street Bikes",
+                                                            u"Tour de France",
+                                                            u"Vitrine",
+                                                            u"Zeitschrift"};
 
-// "Maßstab" (scale) as it arrives from a Windows-1252 page read in the ANSI code page.
-constexpr std::u16string_view ScaleWord = u"MaЯstab";
+// The words of an offer's title that the recogniser looks for, in the form they arrive in
+// ("Maßstab" as "MaЯstab", "Bücher" as "Bьcher"), computed once.
+struct TLabels {
+    std::u16string ScaleWord = AsReadInAnsi(u"Maßstab", ShopCodePage);
+    std::array<std::u16string, CategoryNames.size()> Categories;
+
+    TLabels() {
+        std::transform(CategoryNames.begin(), CategoryNames.end(), Categories.begin(),
+                       [](std::u16string_view name) { return AsReadInAnsi(name, ShopCodePage); });
+    }
+};
+
+const TLabels& Labels() {
+    static const TLabels labels;
+    return labels;
+}
+
 constexpr std::u16string_view MoreModelsHeading = u"Weitere Modelle finden";
 constexpr std::u16string_view PublisherLabel = u"Verlag: ";
 constexpr std::u16string_view BookTitleLabel = u"Titel: ";
@@ -69,23 +83,9 @@ std::int32_t RandomSessionID() {
     return draw(source);
 }
 
-bool IsScaleCharacter(char16_t c) {
-    return IsAsciiDigit(c) || c == u':';
-}
-
-// The digits and colons after the scale word, up to the first space after it.
-std::u16string ScaleAfter(std::u16string_view AText, std::size_t AWordAt) {
-    std::size_t i = AWordAt + ScaleWord.size();
-    while (i + 1 < AText.size() && AText[i] == u' ') {
-        ++i;
-    }
-    std::u16string scale;
-    for (; i < AText.size() && AText[i] != u' '; ++i) {
-        if (IsScaleCharacter(AText[i])) {
-            scale.push_back(AText[i]);
-        }
-    }
-    return scale;
+// Stored texts in the shop's own characters.
+std::u16string FromShopText(std::u16string_view AText) {
+    return ReReadAs(AText, ShopCodePage);
 }
 
 struct TCategoryMatch {
@@ -95,7 +95,7 @@ struct TCategoryMatch {
 
 TCategoryMatch FirstCategory(std::u16string_view AText) {
     TCategoryMatch first;
-    for (const std::u16string_view category : Categories) {
+    for (const std::u16string& category : Labels().Categories) {
         const std::size_t at = AText.find(category);
         if (at < first.At) {
             first = {at, category.size()};
@@ -110,8 +110,9 @@ TModelissimoPlugin::TModelissimoPlugin() : FSessionID(RandomSessionID()) {}
 
 TModelissimoPlugin::TModelissimoPlugin(std::int32_t ASessionID) : FSessionID(ASessionID) {}
 
+// The usual columns but the last: the shop shows no availability.
 std::u16string TModelissimoPlugin::GetColumnName(int AIndex) const {
-    return ColumnNameAt(ColumnNames, AIndex);
+    return ColumnNameAt(std::span(offercolumns::Names).first<colAvailability>(), AIndex);
 }
 
 std::u16string TModelissimoPlugin::URLTemplate() const {
@@ -123,7 +124,7 @@ std::u16string TModelissimoPlugin::ResourceURL() const {
 }
 
 std::u16string TModelissimoPlugin::PrepareSearchText(std::u16string_view AText) const {
-    return URLEncodeInCodePage(AText, cpWindows1252);
+    return URLEncodeInCodePage(AText, ShopCodePage);
 }
 
 std::u16string TModelissimoPlugin::DetailURL(std::int64_t AArticle) {
@@ -131,12 +132,16 @@ std::u16string TModelissimoPlugin::DetailURL(std::int64_t AArticle) {
            u"&Detail=" + Decimal(AArticle);
 }
 
+// The scale is the word after "Maßstab". The first category name in the title splits it: the
+// producer before it, the model name after it up to "Maßstab". A title that begins with a
+// category, has none before "Maßstab" or nothing between the two stays whole as the name.
 TModelissimoPlugin::TTitleParts TModelissimoPlugin::SplitTitle(std::u16string_view AText) {
+    const std::u16string& scaleWord = Labels().ScaleWord;
     TTitleParts parts;
-    const std::size_t wordAt = AText.find(ScaleWord);
+    const std::size_t wordAt = AText.find(scaleWord);
     const bool hasWord = wordAt != std::u16string_view::npos;
     if (hasWord) {
-        parts.Scale = ScaleAfter(AText, wordAt);
+        parts.Scale = ScaleAfterLabel(AText, wordAt + scaleWord.size());
     }
     const TCategoryMatch category = FirstCategory(AText);
     const std::size_t nameEnd = hasWord ? wordAt : AText.size();
@@ -151,62 +156,77 @@ TModelissimoPlugin::TTitleParts TModelissimoPlugin::SplitTitle(std::u16string_vi
     return parts;
 }
 
-// Page list: the span headed "Weitere Modelle finden" is followed by numbered page links; the
-// links numbered 2 and up are the further pages. A link whose text is no number, or the first
-// offer's named anchor, ends them. The state carries over from one search to the next.
+// Page list (first result page only): the numbered links under the heading span,
+//   <p><span class="h4">Weitere Modelle finden</span><br>
+//   Seite: <a href="…/Mitte.php4?SeiteAnzeigen=1&a=1&Ident=…&suchen=…">1</a>
+//   <a href="…/Mitte.php4?SeiteAnzeigen=2&a=1&Ident=…&suchen=…">2</a>
+//   <a href="…">weiter &raquo;</a> …</p>
+//   <hr>
+//   <a name="1001"></a>        (the first offer)
+// Every link is followed by its number; the links numbered 2 and up are the further pages (1 is
+// the page shown). A link whose text is no number ("weiter »"), or the first offer's anchor,
+// ends them. The state carries over from one search to the next.
 
 void TModelissimoPlugin::DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition,
                                        TPosition) {
-    if (IsTag(szTagName, u"span")) {
+    if (IsTag(szTagName, u"span")) { // 1: the heading span arms the next text run
         if (AttributeIs(Attributes, u"class", u"h4")) {
             FPageListPosition = ppStartSpan;
         }
-        return;
-    }
-    if (FPageListPosition != ppWaitingData || !IsTag(szTagName, u"a")) {
-        return;
-    }
-    if (HasAttribute(Attributes, u"name")) {
-        FPageListPosition = ppNone;
-    } else if (HasAttribute(Attributes, u"href")) {
-        FPageLink = AttributeValue(Attributes, u"href");
-        FPageListPosition = ppLink;
+    } else if (FPageListPosition == ppWaitingData && IsTag(szTagName, u"a")) { // 2
+        if (HasAttribute(Attributes, u"name")) {
+            FPageListPosition = ppNone;
+        } else if (HasAttribute(Attributes, u"href")) {
+            FPageLink = AttributeValue(Attributes, u"href");
+            FPageListPosition = ppLink;
+        }
     }
 }
 
 void TModelissimoPlugin::DoPageListText(TTextArg szText, TPosition, TPosition) {
-    if (FPageListPosition == ppStartSpan && BeginsWith(szText, MoreModelsHeading)) {
+    if (FPageListPosition == ppStartSpan && BeginsWith(szText, MoreModelsHeading)) { // 1
         FPageListPosition = ppWaitingData;
-    } else if (FPageListPosition == ppLink) {
-        const std::int32_t number = ReadInteger(Trimmed(szText)).value_or(0);
+    } else if (FPageListPosition == ppLink) { // 2: the link's number
+        const int number = IntegerOr(Trimmed(szText), 0);
         if (number > 1) {
             AddLinkedPage(SiteAddress, FPageLink);
         }
         FPageListPosition = number != 0 ? ppWaitingData : ppNone;
     }
+    // 3: any other text ends the heading's or the link's wait.
     if (FPageListPosition != ppWaitingData) {
         FPageListPosition = ppNone;
     }
 }
 
-// Content: each offer opens with an anchor named by its number; its blocks follow as "div"s
-// (title, old price, price, article number), each ended by the first closing "div".
+// Content (every result page): an anchor named by a number opens each offer; its blocks follow
+// as "div"s, each ended by the first closing "div" (there is no nesting count):
+//   <a name="1001"></a>
+//   <table class="artikel"><tr><td><img src="bilder/klein/400061.jpg"></td><td>
+//   <div class="ArtikelHaupt">Minichamps Strassenfahrzeuge Porsche 911 weiß Maßstab 1:43</div>
+//   <div class="preis">statt 59,95 €</div>          (the old price)
+//   <div class="preisNEUgross">49,95 €</div>       ("preisgross" without an old price)
+//   <div class="artikelnummer">Artikelnummer: 400061</div>
+//   </td></tr></table>
+// A book's title block goes on after its first run:
+//   <div class="ArtikelHaupt">Bücher<br>Verlag: delius klasing<br>Titel: Porsche 911</div>
+// Every text run in a block stores again: the last one wins.
 
 void TModelissimoPlugin::DoContentBeforeParse(const void*) {
-    FCurrentRowIndex = 0;
-    FCurrentArticle = -1;
+    RestartOfferRows();
     FContentPosition = cpNone;
     FContentPositions.Clear();
 }
 
+// 1: a named anchor opens an offer; a name that is no number, or a negative one, shuts its
+// blocks out, but its row has been taken.
 void TModelissimoPlugin::StartOffer(TAttributes Attributes) {
-    if (RowCount() > 0) {
-        ++FCurrentRowIndex;
-    }
-    FCurrentArticle = ReadInteger(AttributeValue(Attributes, u"name")).value_or(-1);
+    BeginNumberedOffer(AttributeValue(Attributes, u"name"));
     FContentPositions.Clear();
 }
 
+// 2: a block, told by its class; any other class ends the state, a "div" without one changes
+// nothing.
 void TModelissimoPlugin::OpenDivBlock(TAttributes Attributes) {
     if (!HasAttribute(Attributes, u"class")) {
         return;
@@ -231,60 +251,51 @@ void TModelissimoPlugin::OpenDivBlock(TAttributes Attributes) {
 
 void TModelissimoPlugin::DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition,
                                       TPosition) {
-    if (IsTag(szTagName, u"a")) {
+    if (IsTag(szTagName, u"a")) { // 1
         if (HasAttribute(Attributes, u"name")) {
             StartOffer(Attributes);
         }
-        return;
-    }
-    if (FCurrentArticle < 0) {
-        return;
-    }
-    if (IsTag(szTagName, u"div")) {
+    } else if (OfferNumber() >= 0 && IsTag(szTagName, u"div")) { // 2: a block opens
         OpenDivBlock(Attributes);
-    } else if (IsTag(szTagName, u"/div")) {
+    } else if (OfferNumber() >= 0 && IsTag(szTagName, u"/div")) { // 2: any block closes
         FContentPosition = cpNone;
     }
 }
 
-void TModelissimoPlugin::TakeTitle(std::u16string_view szText) {
-    const int row = FCurrentRowIndex;
-    const TTitleParts title = SplitTitle(szText);
-    SetValue(row, colName, ReReadAs(title.Name, cpWindows1252));
-    SetValue(row, colProducer, ReReadAs(title.Producer, cpWindows1252));
-    SetValue(row, colScale, title.Scale);
-    FContentPositions.Include(cpTitle);
+// The title block's first run: name, producer and scale.
+void TModelissimoPlugin::TakeTitle(std::u16string_view AText) {
+    const TTitleParts title = SplitTitle(AText);
+    StoreValue(colName, FromShopText(title.Name));
+    StoreValue(colProducer, FromShopText(title.Producer));
+    StoreValue(colScale, title.Scale);
     FContentPositions.Include(cpProducerName);
     FContentPositions.Include(cpScale);
 }
 
-// Further runs of the title block: books name their publisher and title; any other run takes
-// the scale back.
-void TModelissimoPlugin::TakeTitleDetail(std::u16string_view szText) {
-    const int row = FCurrentRowIndex;
-    if (const std::size_t at = szText.find(PublisherLabel); at != std::u16string_view::npos) {
-        SetValue(row, colProducer,
-                 ReReadAs(szText.substr(at + PublisherLabel.size()), cpWindows1252));
-    } else if (const std::size_t at = szText.find(BookTitleLabel);
-               at != std::u16string_view::npos) {
-        SetValue(row, colName, ReReadAs(szText.substr(at + BookTitleLabel.size()), cpWindows1252));
+// Further runs of the title block: books name their publisher and title (the rest of the run,
+// untrimmed); any other run takes the scale back.
+void TModelissimoPlugin::TakeTitleDetail(std::u16string_view AText) {
+    if (const std::size_t at = AText.find(PublisherLabel); at != std::u16string_view::npos) {
+        StoreValue(colProducer, FromShopText(AText.substr(at + PublisherLabel.size())));
+    } else if (const std::size_t at = AText.find(BookTitleLabel); at != std::u16string_view::npos) {
+        StoreValue(colName, FromShopText(AText.substr(at + BookTitleLabel.size())));
     } else {
-        SetValue(row, colScale, u"");
+        StoreValue(colScale, u"");
     }
 }
 
-// The article number is read from its own block; the anchor's number only opened the offer.
-void TModelissimoPlugin::TakeArticle(std::u16string_view szText) {
-    const int row = FCurrentRowIndex;
-    const std::int64_t article = ParsePrice(szText, true).Raw() / TCurrency::Scale;
-    SetValue(row, colArticle, Decimal(article));
-    SetValue(row, colURL, ResolveLink(SiteAddress, DetailURL(article)));
+// The article number is read from its own block ("Art.-Nr. 78 152" gives 78152, "12,50" none:
+// 0); the anchor's number only opened the offer. The detail page is the article's.
+void TModelissimoPlugin::TakeArticle(std::u16string_view AText) {
+    const std::int32_t article =
+        WholeNumberIn(AText, GetThousandSeparator(), GetDecimalSeparator());
+    StoreValue(colArticle, Decimal(article));
+    StoreValue(colURL, ResolveLink(SiteAddress, DetailURL(article)));
     FContentPositions.Include(cpURL);
-    FContentPositions.Include(cpShopNumber);
 }
 
+// Once a block's text is stored, its state joins the set of what the offer has stored.
 void TModelissimoPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
-    const int row = FCurrentRowIndex;
     switch (FContentPosition) {
     case cpTitle:
         if (!FContentPositions.Has(cpTitle)) {
@@ -294,12 +305,10 @@ void TModelissimoPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
         }
         break;
     case cpOldPrice:
-        SetValue(row, colOldPrice, PriceText(ParsePrice(szText, false)));
-        FContentPositions.Include(cpOldPrice);
+        StorePrice(colOldPrice, szText);
         break;
     case cpNewPrice:
-        SetValue(row, colPrice, PriceText(ParsePrice(szText, false)));
-        FContentPositions.Include(cpNewPrice);
+        StorePrice(colPrice, szText);
         break;
     case cpShopNumber:
         TakeArticle(szText);
@@ -308,8 +317,9 @@ void TModelissimoPlugin::DoContentText(TTextArg szText, TPosition, TPosition) {
     case cpProducerName:
     case cpScale:
     case cpURL:
-        break;
+        return;
     }
+    FContentPositions.Include(FContentPosition);
 }
 
 } // namespace ortelan

@@ -1,6 +1,7 @@
 #pragma once
 // Modelissimo: a German shop whose search pages come from its hosting provider's secure server;
-// German pages in Windows-1252, prices in euros.
+// German pages in Windows-1252, prices in euros; each offer opens with an anchor named by a
+// number.
 
 #include "plugins/DiecastPlugin.h"
 #include "plugins/RecogniserHelpers.h"
@@ -9,7 +10,7 @@
 
 namespace ortelan {
 
-class TModelissimoPlugin : public TDiecastPlugin {
+class TModelissimoPlugin final : public TDiecastPlugin {
 public:
     // Scheme and host of the provider's secure server that serves the shop's search pages.
     static constexpr std::u16string_view SiteAddress = u"https://ssl.kundenserver.de";
@@ -38,14 +39,6 @@ public:
     // The phrase's Windows-1252 bytes, percent-encoded (a space is "%20").
     std::u16string PrepareSearchText(std::u16string_view AText) const override;
 
-    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                       TPosition iEndPosition) override;
-    void DoPageListText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-    void DoContentBeforeParse(const void* Sender) override;
-    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
-                      TPosition iEndPosition) override;
-    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
-
     // The address of the detail page of article AArticle.
     static std::u16string DetailURL(std::int64_t AArticle);
 
@@ -54,9 +47,9 @@ public:
         std::u16string Producer;
         std::u16string Scale;
     };
-    // "Minichamps Strassenfahrzeuge Porsche 911 MaЯstab 1:43" → "Porsche 911", "Minichamps",
-    // "1:43": the shop's category name separates producer and model; the text arrives as read
-    // in the ANSI code page, hence "MaЯstab".
+    // "Minichamps Strassenfahrzeuge Porsche 911 Maßstab 1:43" → "Porsche 911", "Minichamps",
+    // "1:43": the shop's category name separates producer and model. AText is the title as the
+    // page text carries it, read in the ANSI code page (the "ß" of "Maßstab" arrives as "Я").
     static TTitleParts SplitTitle(std::u16string_view AText);
 
 private:
@@ -75,18 +68,30 @@ private:
     // What has been stored for the current offer.
     using TContentPositions = plugin::TStateSet<TContentPosition>;
 
+    void DoPageListTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                       TPosition iEndPosition) override;
+    void DoPageListText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+    void DoContentBeforeParse(const void* Sender) override;
+    void DoContentTag(TTextArg szTagName, TAttributes Attributes, TPosition iStartPosition,
+                      TPosition iEndPosition) override;
+    void DoContentText(TTextArg szText, TPosition iStartPosition, TPosition iEndPosition) override;
+
     void StartOffer(TAttributes Attributes);
     void OpenDivBlock(TAttributes Attributes);
-    void TakeTitle(std::u16string_view szText);
-    void TakeTitleDetail(std::u16string_view szText);
-    void TakeArticle(std::u16string_view szText);
+    void TakeTitle(std::u16string_view AText);
+    void TakeTitleDetail(std::u16string_view AText);
+    void TakeArticle(std::u16string_view AText);
 
-    std::int32_t FCurrentArticle = -1;
-    TContentPosition FContentPosition = cpNone;
-    TContentPositions FContentPositions;
+    // Page list, kept from one search to the next: where the recogniser is, and the address of
+    // the last page-number link, added once its number has been read.
     TPageListPosition FPageListPosition = ppNone;
     std::u16string FPageLink;
-    std::int32_t FCurrentRowIndex = 0;
+
+    // Content: where the recogniser is in the current offer. The offer's number is its anchor's
+    // (OfferNumber); the blocks of an offer whose number is below 0 are not read.
+    TContentPosition FContentPosition = cpNone;
+    TContentPositions FContentPositions;
+
     std::int32_t FSessionID = 0;
 };
 
