@@ -10,17 +10,13 @@ using namespace plugin;
 
 namespace {
 
-constexpr std::array<std::u16string_view, 8> ColumnNames{
-    columns::ItemName,  columns::ItemPrice,   columns::ItemOldPrice, columns::ProducerName,
-    columns::ItemScale, columns::ItemArticle, columns::ItemURL,      columns::ItemAvailability};
-
-// The shop shows no availability: column 7 is declared and never filled.
-enum TColumn : int { colName, colPrice, colOldPrice, colProducer, colScale, colArticle, colURL };
+// The usual eight columns; the shop shows no availability, so colAvailability stays empty.
+using enum offercolumns::TColumn;
 
 } // namespace
 
 std::u16string TCarmodelItNewPlugin::GetColumnName(int AIndex) const {
-    return ColumnNameAt(ColumnNames, AIndex);
+    return ColumnNameAt(offercolumns::Names, AIndex);
 }
 
 std::u16string TCarmodelItNewPlugin::URLTemplate() const {

@@ -11,20 +11,7 @@ using namespace plugin;
 
 namespace {
 
-constexpr std::array<std::u16string_view, 8> ColumnNames{
-    columns::ItemName,  columns::ItemPrice,   columns::ItemOldPrice, columns::ProducerName,
-    columns::ItemScale, columns::ItemArticle, columns::ItemURL,      columns::ItemAvailability};
-
-enum TColumn : int {
-    colName,
-    colPrice,
-    colOldPrice,
-    colProducer,
-    colScale,
-    colArticle,
-    colURL,
-    colAvailability
-};
+using enum offercolumns::TColumn;
 
 // The labels and notes of an offer, as the shop writes them: its pages are in Windows-1251, the
 // program's own code page, so they arrive as written.
@@ -38,7 +25,7 @@ constexpr std::u16string_view PageLinkTitle = u"Страница";
 } // namespace
 
 std::u16string TRitmonexxPlugin::GetColumnName(int AIndex) const {
-    return ColumnNameAt(ColumnNames, AIndex);
+    return ColumnNameAt(offercolumns::Names, AIndex);
 }
 
 std::u16string TRitmonexxPlugin::URLTemplate() const {
