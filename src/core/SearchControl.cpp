@@ -2,6 +2,7 @@
 
 #include "util/Utf16Text.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace ortelan {
@@ -23,6 +24,37 @@ public:
 private:
     const TShopItemsViews& FViews;
 };
+
+// One batch into every view of AViews: the offers of one page, or a copy held for later.
+void HandOver(const TShopItemsViews& AViews, const std::vector<const TShopItem*>& AItems) {
+    const TBatchGuard batch(AViews);
+    for (const TShopItem* item : AItems) {
+        AViews.AppendItemToView(*item);
+    }
+}
+
+void HandOver(const TShopItemsViews& AViews, const std::vector<TShopItem>& AItems) {
+    const TBatchGuard batch(AViews);
+    for (const TShopItem& item : AItems) {
+        AViews.AppendItemToView(item);
+    }
+}
+
+// The page's offers that reach the views, each without an address given the page's address.
+std::vector<const TShopItem*> OffersToShow(TShopItems& AItems, const std::u16string& ALastURL) {
+    std::vector<const TShopItem*> shown;
+    shown.reserve(static_cast<std::size_t>(AItems.Count()));
+    for (int i = 0; i < AItems.Count(); ++i) {
+        TShopItem& item = AItems.Items(i);
+        if (item.URL.empty()) {
+            item.URL = ALastURL;
+        }
+        if (item.IsAvailable) {
+            shown.push_back(&item);
+        }
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -54,33 +86,47 @@ void TSearchControl::buSearchClick() {
     if (FSearchText.empty() || FHost.ShopRowCount() == 0) {
         return;
     }
-    CollectViews(FViewList);
-    if (FViewList.Count() == 0) {
+    CollectViews();
+    if (FPlacedViews.Count() + FInOrderViews.Count() == 0) {
         return;
     }
-    for (int i = 0; i < FViewList.Count(); ++i) {
-        dynamic_cast<IShopItemsView&>(*FViewList.Items(i)).ClearView();
+    for (const TShopItemsViews* views : {&FPlacedViews, &FInOrderViews}) {
+        for (int i = 0; i < views->Count(); ++i) {
+            dynamic_cast<IShopItemsView&>(*views->Items(i)).ClearView();
+        }
     }
     FFailedShops.clear();
     FShopsWithPagesLeftOut.clear();
-    if (FindNextEnabledPlugin(-1) == -1) {
-        FPluginIndex = -1;
+    FShops.clear();
+    FInOrderShop = 0;
+    FCanceled = false;
+    for (int row = FindNextEnabledPlugin(-1); row != -1; row = FindNextEnabledPlugin(row)) {
+        FShops.emplace_back().Row = row;
+    }
+    if (FShops.empty()) {
         return;
     }
-    StartNextShop(-1);
-    if (FSearchThread == nullptr) {
+    StartShops();
+    if (!IsSearching()) {
         // Not one ticked shop could be started: the search is over before it began.
-        FinishSearch(false);
+        FinishSearch();
         return;
     }
     FHost.EnterSearchMode();
 }
 
-void TSearchControl::CollectViews(TShopItemsViews& AList) const {
-    AList.Clear();
+// A view that can place batches takes them as they arrive; any other gets them in order.
+void TSearchControl::CollectViews() {
+    FPlacedViews.Clear();
+    FInOrderViews.Clear();
     for (TComponent* component : FHost.Components()) {
-        if (dynamic_cast<IShopItemsView*>(component) != nullptr) {
-            AList.Add(component);
+        if (dynamic_cast<IShopItemsView*>(component) == nullptr) {
+            continue;
+        }
+        if (dynamic_cast<IShopPlacedView*>(component) != nullptr) {
+            FPlacedViews.Add(component);
+        } else {
+            FInOrderViews.Add(component);
         }
     }
 }
@@ -94,6 +140,21 @@ int TSearchControl::FindNextEnabledPlugin(int AFrom) const {
     return -1;
 }
 
+int TSearchControl::RunningShopCount() const {
+    return static_cast<int>(std::count_if(
+        FShops.begin(), FShops.end(), [](const TShopRun& run) { return run.Thread != nullptr; }));
+}
+
+int TSearchControl::FinishedShopCount() const {
+    return static_cast<int>(std::count_if(FShops.begin(), FShops.end(),
+                                          [](const TShopRun& run) { return run.Finished; }));
+}
+
+TSearchControl::TShopRun& TSearchControl::RunOf(const TSearchThread& AThread) {
+    return *std::find_if(FShops.begin(), FShops.end(),
+                         [&AThread](const TShopRun& run) { return run.Thread.get() == &AThread; });
+}
+
 std::unique_ptr<TSearchThread>
 TSearchControl::CreateSearchThread(int ARow, const std::u16string& ASearchText) {
     auto thread = std::make_unique<TSearchThread>(FHost.ShopRowPlugin(ARow), ASearchText,
@@ -105,21 +166,31 @@ TSearchControl::CreateSearchThread(int ARow, const std::u16string& ASearchText) 
     return thread;
 }
 
-// A shop whose search cannot even start (its thread, its phrase) fails alone, reported like any
-// other failure; the search goes on with the next ticked shop.
-void TSearchControl::StartNextShop(int AFrom) {
-    for (int row = FindNextEnabledPlugin(AFrom); row != -1; row = FindNextEnabledPlugin(row)) {
-        FPluginIndex = row;
-        try {
-            FSearchThread = CreateSearchThread(row, FSearchText);
-            FSearchThread->Start();
+// Starts the shops not yet started, in list order, as far as the limit of shops at once allows.
+void TSearchControl::StartShops() {
+    for (TShopRun& run : FShops) {
+        if (FSettings.ShopsAtOnce > 0 && RunningShopCount() >= FSettings.ShopsAtOnce) {
             return;
-        } catch (const std::exception& e) {
-            FSearchThread.reset();
-            RecordFailure(row, std::string("Cannot start the search: ") + e.what());
+        }
+        if (!run.Started) {
+            StartShop(run);
         }
     }
-    FPluginIndex = -1;
+}
+
+// A shop whose search cannot even start (its thread, its phrase) fails alone, reported like any
+// other failure; the search goes on with the other ticked shops.
+void TSearchControl::StartShop(TShopRun& ARun) {
+    ARun.Started = true;
+    try {
+        ARun.Thread = CreateSearchThread(ARun.Row, FSearchText);
+        ARun.Thread->Start();
+    } catch (const std::exception& e) {
+        ARun.Thread.reset();
+        ARun.Finished = true;
+        RecordFailure(ARun.Row, std::string("Cannot start the search: ") + e.what());
+        CatchUpInOrder();
+    }
 }
 
 void TSearchControl::RecordFailure(int ARow, std::string AMessage) {
@@ -127,49 +198,101 @@ void TSearchControl::RecordFailure(int ARow, std::string AMessage) {
 }
 
 void TSearchControl::SearchThreadProcessResults(TSearchThread& Sender) {
-    ProcessResults(Sender.ResultItems(), FViewList, Sender.LastURL());
+    const TShopRun& run = RunOf(Sender);
+    const std::vector<const TShopItem*> shown =
+        OffersToShow(Sender.ResultItems(), Sender.LastURL());
+    FDeliveringRow = run.Row;
+    struct TDelivered {
+        int& Row;
+        ~TDelivered() { Row = -1; }
+    } const delivered{FDeliveringRow};
+    for (int i = 0; i < FPlacedViews.Count(); ++i) {
+        dynamic_cast<IShopPlacedView&>(*FPlacedViews.Items(i)).SetBatchShopPlace(run.Row);
+    }
+    HandOver(FPlacedViews, shown);
+    HandOverInOrder(static_cast<std::size_t>(&run - FShops.data()), shown);
 }
 
-void TSearchControl::ProcessResults(TShopItems& AItems, const TShopItemsViews& AViews,
-                                    const std::u16string& ALastURL) {
-    const TBatchGuard batch(AViews);
-    for (int i = 0; i < AItems.Count(); ++i) {
-        TShopItem& item = AItems.Items(i);
-        if (item.URL.empty()) {
-            item.URL = ALastURL;
+// The in-order views get the batch now when every shop above has finished; otherwise a copy
+// waits for them (the items themselves live only until the shop's next page).
+void TSearchControl::HandOverInOrder(std::size_t ARun,
+                                     const std::vector<const TShopItem*>& AItems) {
+    if (FInOrderViews.Count() == 0) {
+        return;
+    }
+    if (ARun == FInOrderShop) {
+        HandOver(FInOrderViews, AItems);
+        return;
+    }
+    std::vector<TShopItem>& held = FShops[ARun].HeldBatches.emplace_back();
+    held.reserve(AItems.size());
+    for (const TShopItem* item : AItems) {
+        held.push_back(*item);
+    }
+}
+
+// Moves the in-order views on past the shops that have finished, handing each shop's held
+// batches over as the views reach it.
+void TSearchControl::CatchUpInOrder() {
+    while (FInOrderShop < FShops.size()) {
+        TShopRun& run = FShops[FInOrderShop];
+        for (const std::vector<TShopItem>& batch : run.HeldBatches) {
+            HandOver(FInOrderViews, batch);
         }
-        if (item.IsAvailable) {
-            AViews.AppendItemToView(item);
+        run.HeldBatches.clear();
+        if (!run.Finished) {
+            return;
         }
+        ++FInOrderShop;
     }
 }
 
 void TSearchControl::SearchThreadTerminate(TSearchThread& Sender) {
-    const bool canceled = Sender.Canceled();
+    TShopRun& run = RunOf(Sender);
     if (Sender.Failed()) {
-        RecordFailure(FPluginIndex, Sender.ErrorMessage());
+        RecordFailure(run.Row, Sender.ErrorMessage());
     }
-    if (Sender.PagesLeftOut() > 0) {
-        FShopsWithPagesLeftOut.push_back(Sender.Plugin().ResourceName());
+    run.PagesLeftOut = Sender.PagesLeftOut() > 0;
+    run.Finished = true;
+    ReleaseEndedThread(std::move(run.Thread));
+    CatchUpInOrder();
+    FHost.ShopFinished();
+    if (!FCanceled) {
+        StartShops();
     }
-    ReleaseEndedThread(std::move(FSearchThread));
-    if (!canceled) {
-        StartNextShop(FPluginIndex);
-    }
-    if (FSearchThread != nullptr) {
+    if (IsSearching()) {
         return;
     }
     FHost.LeaveSearchMode();
-    FinishSearch(canceled);
+    FinishSearch();
 }
 
-void TSearchControl::FinishSearch(bool ACanceled) {
+// The final status, with the failed shops and those with pages left out in list order, as a
+// one-after-another search names them. After a cancel the in-order views get what the shops
+// handed over, in order, so nothing found is lost.
+void TSearchControl::FinishSearch() {
+    for (TShopRun& run : FShops) {
+        run.Finished = true;
+    }
+    CatchUpInOrder();
+    std::stable_sort(FFailedShops.begin(), FFailedShops.end(),
+                     [](const TShopFailure& a, const TShopFailure& b) { return a.Row < b.Row; });
     std::vector<std::u16string> failedNames;
     for (const TShopFailure& failure : FFailedShops) {
         failedNames.push_back(failure.ResourceName);
     }
-    FStatusBarView.ShowFinalStatus(ACanceled, failedNames, FShopsWithPagesLeftOut,
+    for (const TShopRun& run : FShops) {
+        if (run.PagesLeftOut) {
+            FShopsWithPagesLeftOut.push_back(FHost.ShopRowPlugin(run.Row).ResourceName());
+        }
+    }
+    FStatusBarView.ShowFinalStatus(FCanceled, failedNames, FShopsWithPagesLeftOut,
                                    FSettings.MaxFurtherPages);
+}
+
+void TSearchControl::ProcessResults(TShopItems& AItems, const TShopItemsViews& AViews,
+                                    const std::u16string& ALastURL) {
+    HandOver(AViews, OffersToShow(AItems, ALastURL));
 }
 
 // The ended thread is still returning from this very notification; it is released by the main
@@ -180,11 +303,16 @@ void TSearchControl::ReleaseEndedThread(std::unique_ptr<TSearchThread> AThread) 
 }
 
 void TSearchControl::CancelSearch() {
-    if (FSearchThread == nullptr) {
+    if (!IsSearching()) {
         return;
     }
-    FSearchThread->Cancel();
-    while (FSearchThread != nullptr) {
+    FCanceled = true;
+    for (TShopRun& run : FShops) {
+        if (run.Thread != nullptr) {
+            run.Thread->Cancel();
+        }
+    }
+    while (IsSearching()) {
         std::this_thread::sleep_for(CancelPollInterval);
         FDispatcher.ProcessPending();
     }
@@ -195,8 +323,8 @@ void TSearchControl::StatusBarViewGetSearchString(const void*, std::u16string& A
 }
 
 void TSearchControl::StatusBarViewGetSearchResourceName(const void*, std::u16string& AText) const {
-    if (FPluginIndex >= 0 && FPluginIndex < FHost.ShopRowCount()) {
-        AText = FHost.ShopRowPlugin(FPluginIndex).ResourceName();
+    if (FDeliveringRow >= 0 && FDeliveringRow < FHost.ShopRowCount()) {
+        AText = FHost.ShopRowPlugin(FDeliveringRow).ResourceName();
     }
 }
 

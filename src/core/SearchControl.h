@@ -1,7 +1,11 @@
 #pragma once
-// Runs one search over the ticked shops, one after another, each on its own search thread; hands
-// every batch of offers to the result views and ends with the final status. It touches the
-// window only through ISearchHost, so the command-line tool and the tests drive it as well.
+// Runs one search over the ticked shops, each on its own search thread: side by side, or one
+// after another when the settings ask for it. Hands every batch of offers to the result views and
+// ends with the final status. Whatever order the shops' pages arrive in, the views see the order
+// of a one-after-another search: shops in list order, each shop's pages in order (a placed view
+// by being told where each batch belongs, any other view by getting each shop's batches once the
+// shops above it have finished). It touches the window only through ISearchHost, so the
+// command-line tool and the tests drive it as well.
 
 #include "core/MainThreadDispatcher.h"
 #include "core/SearchThread.h"
@@ -28,6 +32,8 @@ public:
     // Find button, shop list and check-all box disabled, cancel button shown; and the reverse.
     virtual void EnterSearchMode() = 0;
     virtual void LeaveSearchMode() = 0;
+    // A shop's search has ended (FinishedShopCount has grown).
+    virtual void ShopFinished() {}
 };
 
 // A shop whose search ended with an error.
@@ -49,14 +55,16 @@ public:
 
     // Starts a search for the trimmed phrase (the find button, and Enter in the search edit).
     void buSearchClick();
-    // Cancels the running search and waits, servicing the main thread's calls every 100 ms,
-    // until its end has been handled.
+    // Cancels every running shop and waits, servicing the main thread's calls every 100 ms,
+    // until the search's end has been handled.
     void CancelSearch();
 
-    bool IsSearching() const { return FSearchThread != nullptr; }
+    bool IsSearching() const { return RunningShopCount() > 0; }
     const std::u16string& SearchText() const { return FSearchText; }
-    int PluginIndex() const { return FPluginIndex; }
-    // The shops of the last search that failed, in the order they were searched.
+    // The ticked shops of the last search, and how many of them have ended.
+    int TickedShopCount() const { return static_cast<int>(FShops.size()); }
+    int FinishedShopCount() const;
+    // The shops of the last search that failed, in shop-list order.
     const std::vector<TShopFailure>& FailedShops() const { return FFailedShops; }
     // The shops of the last search that offered more further pages than are asked for.
     const std::vector<std::u16string>& ShopsWithPagesLeftOut() const {
@@ -70,14 +78,30 @@ public:
                                const std::u16string& ALastURL);
 
 private:
-    void CollectViews(TShopItemsViews& AList) const;
+    // One ticked shop of the running search.
+    struct TShopRun {
+        int Row = -1;
+        std::unique_ptr<TSearchThread> Thread; // while it runs
+        bool Started = false;
+        bool Finished = false;
+        bool PagesLeftOut = false;
+        // Batches for the views that take shops in order, held while a shop above still runs.
+        std::vector<std::vector<TShopItem>> HeldBatches;
+    };
+
+    void CollectViews();
     std::unique_ptr<TSearchThread> CreateSearchThread(int ARow, const std::u16string& ASearchText);
-    void StartNextShop(int AFrom);
-    void RecordFailure(int ARow, std::string AMessage);
-    void FinishSearch(bool ACanceled);
+    void StartShops();
+    void StartShop(TShopRun& ARun);
+    int RunningShopCount() const;
+    TShopRun& RunOf(const TSearchThread& AThread);
     void SearchThreadProcessResults(TSearchThread& Sender);
     void SearchThreadTerminate(TSearchThread& Sender);
     void ReleaseEndedThread(std::unique_ptr<TSearchThread> AThread);
+    void HandOverInOrder(std::size_t ARun, const std::vector<const TShopItem*>& AItems);
+    void CatchUpInOrder();
+    void RecordFailure(int ARow, std::string AMessage);
+    void FinishSearch();
     void StatusBarViewGetSearchString(const void* Sender, std::u16string& AText) const;
     void StatusBarViewGetSearchResourceName(const void* Sender, std::u16string& AText) const;
 
@@ -85,9 +109,16 @@ private:
     IMainThreadDispatcher& FDispatcher;
     TStatusBarView& FStatusBarView;
     const TSearchSettings FSettings;
-    TShopItemsViews FViewList;
-    int FPluginIndex = -1;
-    std::unique_ptr<TSearchThread> FSearchThread;
+    // Told where each batch belongs; they take batches as they arrive.
+    TShopItemsViews FPlacedViews;
+    // Take the batches in the order of a one-after-another search.
+    TShopItemsViews FInOrderViews;
+    std::vector<TShopRun> FShops;
+    // The first shop of FShops that has not finished: the in-order views get its batches at once.
+    std::size_t FInOrderShop = 0;
+    // The row of the shop whose batch is being handed over; -1 between batches.
+    int FDeliveringRow = -1;
+    bool FCanceled = false;
     std::u16string FSearchText;
     std::vector<TShopFailure> FFailedShops;
     std::vector<std::u16string> FShopsWithPagesLeftOut;

@@ -24,6 +24,9 @@ struct TSearchSettings {
     // offers: no real search comes near it, and a page listing thousands of pages cannot keep
     // a search going for hours.
     int MaxFurtherPages = 500;
+    // How many shops are searched at once: 0 for every ticked shop side by side, 1 for one after
+    // another. Shops share nothing, so side by side a search takes as long as its slowest shop.
+    int ShopsAtOnce = 0;
 };
 
 // "%s" becomes AText and "%%" one percent sign; any other percent sequence throws

@@ -22,7 +22,8 @@ public:
 // Asked for a text; the handler fills AText.
 using TGetTextEvent = std::function<void(const void* Sender, std::u16string& AText)>;
 
-class TStatusBarView : public TComponent, public IShopItemsView {
+// Placed, so that it reports each page as it arrives, whichever shop it comes from.
+class TStatusBarView : public TComponent, public IShopItemsView, public IShopPlacedView {
 public:
     IStatusBar* StatusBar() const { return FStatusBar; }
     void SetStatusBar(IStatusBar* AValue) { FStatusBar = AValue; }
@@ -34,6 +35,8 @@ public:
     void ClearView() override;
     void LockViewUpdate() override;
     void UnlockViewUpdate() override;
+    // Where a batch goes does not matter to a count.
+    void SetBatchShopPlace(int) override {}
 
     // "Поиск прерван" or "Поиск завершён" with the total. Shops whose search failed are named
     // after it, so a failure is never reported as a plain success; so are shops of which only

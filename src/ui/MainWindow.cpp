@@ -505,17 +505,16 @@ void TMainWindow::LeaveSearchMode() {
     ShowFailedShops();
 }
 
-// Shops done of shops ticked: the ticked rows before the one being searched.
+// Shops done of shops ticked.
 void TMainWindow::ShowSearchProgress() {
     if (!FSearchControl || !FSearchControl->IsSearching()) {
         return;
     }
-    const int current = FSearchControl->PluginIndex();
-    int done = 0;
-    for (int row = 0; row < current && row < ShopRowCount(); ++row) {
-        done += ShopRowPlugin(row).Enabled() ? 1 : 0;
-    }
-    FProgress->setValue(done);
+    FProgress->setValue(FSearchControl->FinishedShopCount());
+}
+
+void TMainWindow::ShopFinished() {
+    ShowSearchProgress();
 }
 
 // The shops whose last search failed are marked, with the error as the row's hint.

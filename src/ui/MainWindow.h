@@ -90,6 +90,7 @@ public:
     std::vector<TComponent*> Components() const override;
     void EnterSearchMode() override;
     void LeaveSearchMode() override;
+    void ShopFinished() override;
 
     // The find button and Enter in the search edit; ignored while a search runs.
     void buSearchClick();

@@ -392,6 +392,10 @@ void TResultsGrid::AppendItemToView(const TShopItem& AItem) {
     FModel->Append(AItem);
 }
 
+void TResultsGrid::SetBatchShopPlace(int APlace) {
+    FModel->SetShopPlace(APlace);
+}
+
 void TResultsGrid::ClearView() {
     const TViewBatch batch(*this);
     FModel->Clear();

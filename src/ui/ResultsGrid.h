@@ -101,7 +101,12 @@ private:
 
 bool IsLinkColumn(int AColumn);
 
-class TResultsGrid : public QWidget, public TComponent, public IShopItemsView {
+// A placed view: a batch goes in after the rows of the shops above its shop in the list, even
+// when it arrives before them, so the unsorted grid reads as a one-after-another search.
+class TResultsGrid : public QWidget,
+                     public TComponent,
+                     public IShopItemsView,
+                     public IShopPlacedView {
 public:
     using TURLOpener = std::function<bool(const QUrl&)>;
 
@@ -113,6 +118,8 @@ public:
     void ClearView() override;
     void LockViewUpdate() override;
     void UnlockViewUpdate() override;
+    // IShopPlacedView
+    void SetBatchShopPlace(int APlace) override;
 
     // The text shown while the grid has no rows to show.
     void SetEmptyText(const QString& AText) { FView->SetEmptyText(AText); }

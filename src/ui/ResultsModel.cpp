@@ -159,30 +159,45 @@ void TResultsModel::EndBatch() {
     if (FPending.empty()) {
         return;
     }
-    const int first = rowCount();
+    const int first = InsertionRow();
     const int last = first + static_cast<int>(FPending.size()) - 1;
     beginInsertRows({}, first, last);
-    std::move(FPending.begin(), FPending.end(), std::back_inserter(FRows));
+    FRows.insert(FRows.begin() + first, std::make_move_iterator(FPending.begin()),
+                 std::make_move_iterator(FPending.end()));
     FPending.clear();
     endInsertRows();
 }
 
 void TResultsModel::Append(const TShopItem& AItem) {
     TResultRow row = MakeResultRow(AItem, FNextKey++);
+    row.ShopPlace = FShopPlace;
     if (FBatching) {
         FPending.push_back(std::move(row));
         return;
     }
-    const int at = rowCount();
+    const int at = InsertionRow();
     beginInsertRows({}, at, at);
-    FRows.push_back(std::move(row));
+    FRows.insert(FRows.begin() + at, std::move(row));
     endInsertRows();
+}
+
+// After the last row of the current shop place or a higher one. The rows of a search's shops
+// arrive mostly in place order, so the end is checked first.
+int TResultsModel::InsertionRow() const {
+    if (FRows.empty() || FRows.back().ShopPlace <= FShopPlace) {
+        return static_cast<int>(FRows.size());
+    }
+    const auto after =
+        std::upper_bound(FRows.begin(), FRows.end(), FShopPlace,
+                         [](int place, const TResultRow& row) { return place < row.ShopPlace; });
+    return static_cast<int>(after - FRows.begin());
 }
 
 void TResultsModel::Clear() {
     beginResetModel();
     FRows.clear();
     FPending.clear();
+    FShopPlace = 0;
     endResetModel();
 }
 
@@ -191,10 +206,11 @@ int TResultsModel::TotalRowCount() const {
 }
 
 std::optional<int> TResultsModel::RowOfKey(int AKey) const {
-    // Keys grow with the row index, so the row is found by bisection.
-    const auto it = std::lower_bound(FRows.begin(), FRows.end(), AKey,
-                                     [](const TResultRow& row, int key) { return row.Key < key; });
-    if (it == FRows.end() || it->Key != AKey) {
+    // A batch of a shop higher in the list goes in above later keys, so keys are not in row
+    // order; one pass over the keys is a few microseconds even for a full grid.
+    const auto it = std::find_if(FRows.begin(), FRows.end(),
+                                 [AKey](const TResultRow& row) { return row.Key == AKey; });
+    if (it == FRows.end()) {
         return std::nullopt;
     }
     return static_cast<int>(it - FRows.begin());

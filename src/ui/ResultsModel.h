@@ -42,6 +42,8 @@ enum class THeaderStyle { hsNormal, hsFiltered };
 // One offer as the grid keeps it: a copy, since items live only until the next page.
 struct TResultRow {
     int Key = 0;
+    // The place of the row's shop in the shop list: rows stay in the order of their shops.
+    int ShopPlace = 0;
     QString Title;
     TCurrency Price;
     QString Producer;
@@ -71,6 +73,9 @@ public:
     // Between BeginBatch and EndBatch appended rows are held back and inserted in one step.
     void BeginBatch();
     void EndBatch();
+    // The shop place of the rows appended from now on (0 until set). A row goes in after every
+    // row of the same or a higher place (smaller number), before those of lower places.
+    void SetShopPlace(int APlace) { FShopPlace = APlace; }
     void Append(const TShopItem& AItem);
     void Clear();
     // Rows inserted and rows held back by a running batch.
@@ -86,12 +91,14 @@ public:
     THeaderStyle HeaderStyle(int AColumn) const;
 
 private:
+    int InsertionRow() const;
     QVariant DisplayData(const TResultRow& ARow, int AColumn) const;
     QVariant SortData(const TResultRow& ARow, int AColumn) const;
 
     std::vector<TResultRow> FRows;
     std::vector<TResultRow> FPending;
     bool FBatching = false;
+    int FShopPlace = 0;
     int FNextKey = 1;
     QLocale FLocale;
     QFont FHeaderFont;

@@ -11,6 +11,7 @@
 #include "support/TestProcess.h"
 #include "util/Utf16Text.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,7 +37,10 @@ protected:
         return EnvironmentLines(table);
     }
 
-    std::vector<std::string> Command(const std::string& phrase) const {
+    std::vector<std::string> Command(const std::string& phrase, bool sequential = false) const {
+        if (sequential) {
+            return {ORTELAN_CLI_PATH, "search", "--json", "--sequential", phrase};
+        }
         return {ORTELAN_CLI_PATH, "search", "--json", phrase};
     }
 
@@ -115,6 +119,43 @@ TEST_F(AllShops, FailingAndStallingShopsAreReportedAndTheOthersStillFound) {
     EXPECT_EQ(CountPerShop(printed).size(), 10U);
 }
 
+// Side by side, Ctrl-C stops every shop at once: what was printed is what the shops had handed
+// over, in the one-after-another order, and the page held back gives nothing.
+TEST_F(AllShops, InterruptStopsEveryShopAtOnce) {
+    TGate reached;
+    TGate release;
+    TStandInPage held;
+    held.Body = FixtureBytes("foxtoys", "search-page1.html");
+    held.Source = FixturePath("foxtoys", "search-page1.html");
+    held.BeforeAnswer = [&] {
+        reached.Open();
+        release.WaitFor(std::chrono::seconds(20));
+    };
+    Shops.SetPage("www.foxtoys.cz", "/inshop/scripts/price_list.asp?Page=1&Search=porsche", held);
+
+    TChildProcess child(Command("porsche"), Environment());
+    ASSERT_TRUE(reached.WaitFor(std::chrono::seconds(30)));
+    child.Signal(SIGINT);
+    const TProcessResult result = child.Wait(std::chrono::seconds(5));
+    release.Open();
+
+    EXPECT_EQ(result.ExitStatus, 130);
+    EXPECT_THAT(OutputLines(result.Err).back(), HasSubstr("Поиск прерван"));
+    EXPECT_THAT(result.Err, ::testing::Not(HasSubstr("ortelan-cli: "))) << "no shop failed";
+    const std::vector<std::string> printed = OutputLines(result.Out);
+    EXPECT_FALSE(CountPerShop(printed).contains("FOXTOYS.CZ"));
+    // Every printed offer is one the pages asked for hold, in their order: nothing invented,
+    // nothing out of place.
+    const std::vector<std::string> possible = ExpectedJsonLines();
+    auto next = possible.begin();
+    for (const std::string& line : printed) {
+        next = std::find(next, possible.end(), line);
+        ASSERT_NE(next, possible.end()) << line;
+        ++next;
+    }
+}
+
+// One after another (--sequential), Ctrl-C leaves every shop after the one being searched unasked.
 TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
     // Foxtoys' first result page is held until the interrupt has been taken.
     TGate reached;
@@ -128,7 +169,7 @@ TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
     };
     Shops.SetPage("www.foxtoys.cz", "/inshop/scripts/price_list.asp?Page=1&Search=porsche", held);
 
-    TChildProcess child(Command("porsche"), Environment());
+    TChildProcess child(Command("porsche", true), Environment());
     ASSERT_TRUE(reached.WaitFor(std::chrono::seconds(30)));
     child.Signal(SIGINT);
     // The interrupt stops the page being loaded: the command ends while the server still holds

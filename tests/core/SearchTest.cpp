@@ -5,7 +5,9 @@
 #include "support/SearchHarness.h"
 #include "support/StandInShops.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -32,10 +34,17 @@ class TSearchTest : public ::testing::Test {
 protected:
     TSearchTest() : Shops({HostA, HostB, HostC}) {}
 
+    // Shops side by side, as the window searches them.
     TSearchSettings Settings() const {
         TSearchSettings settings;
         settings.Loader.Environment = Shops.Environment();
         settings.Loader.ReadTimeout = 2s;
+        return settings;
+    }
+    // Shops one after another, as `ortelan-cli search --sequential` searches them.
+    TSearchSettings SequentialSettings() const {
+        TSearchSettings settings = Settings();
+        settings.ShopsAtOnce = 1;
         return settings;
     }
 
@@ -124,7 +133,7 @@ TEST_F(TSearchTest, CancelWhileTheSecondOfThreeFurtherPagesLoads) {
     Shops.SetPage(HostA, "/p4", TestPage({{"D"}}));
     TTestShopPlugin second({.Host = u"shop-b.example"});
 
-    TSearchHarness harness({&plugin, &second}, Settings());
+    TSearchHarness harness({&plugin, &second}, SequentialSettings());
     harness.Start(u"x");
     for (int i = 0; i < 500 && !loading; ++i) {
         harness.Dispatcher().WaitAndProcess(10ms);
@@ -154,9 +163,11 @@ TEST_F(TSearchTest, NotAvailableOfferStopsAShopThatAsksForIt) {
     TSearchHarness harness({&stops, &goesOn}, Settings());
     ASSERT_TRUE(harness.Search(u"x"));
 
-    EXPECT_EQ(Shops.RequestedURLs(), (std::vector<std::string>{"http://shop-a.example/search?q=x",
-                                                               "http://shop-b.example/search?q=x",
-                                                               "http://shop-b.example/p2"}));
+    std::vector<std::string> asked = Shops.RequestedURLs();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"http://shop-a.example/search?q=x",
+                                               "http://shop-b.example/p2",
+                                               "http://shop-b.example/search?q=x"}));
     EXPECT_EQ(Names(harness.View().Items), (std::vector<std::u16string>{u"A1", u"B2", u"B3"}));
 }
 
@@ -193,7 +204,8 @@ TEST_F(TSearchTest, AStartDuringASearchChangesNothing) {
         Shops.SetPage(host, "/search?q=y", TestPage({{"wrong"}}));
     }
 
-    TSearchHarness harness({&a, &b}, Settings());
+    // One after another, so that a shop is still to come when the second start arrives.
+    TSearchHarness harness({&a, &b}, SequentialSettings());
     harness.Start(u"x");
     harness.Start(u"y");
     ASSERT_TRUE(harness.PumpUntilIdle());
@@ -206,30 +218,43 @@ TEST_F(TSearchTest, AStartDuringASearchChangesNothing) {
     EXPECT_EQ(harness.EnterCount(), 1);
 }
 
+// One after another the shops are searched in row order; side by side their pages arrive in any
+// order, each reported as it arrives, and either way only the ticked ones are asked.
 TEST_F(TSearchTest, OnlyTickedShopsAreSearchedInRowOrder) {
-    TTestShopPlugin a({.Host = u"shop-a.example"});
-    TTestShopPlugin b({.Host = u"shop-b.example"});
-    TTestShopPlugin c({.Host = u"shop-c.example"});
-    b.SetEnabled(false);
-    for (const std::string& host : {HostA, HostB, HostC}) {
-        Shops.SetPage(host, "/search?q=x", TestPage({{host}}));
+    for (const bool sequential : {true, false}) {
+        SCOPED_TRACE(sequential ? "one after another" : "side by side");
+        Shops.ClearRequests();
+        TTestShopPlugin a({.Host = u"shop-a.example"});
+        TTestShopPlugin b({.Host = u"shop-b.example"});
+        TTestShopPlugin c({.Host = u"shop-c.example"});
+        b.SetEnabled(false);
+        for (const std::string& host : {HostA, HostB, HostC}) {
+            Shops.SetPage(host, "/search?q=x", TestPage({{host}}));
+        }
+
+        TSearchHarness harness({&a, &b, &c}, sequential ? SequentialSettings() : Settings());
+        ASSERT_TRUE(harness.Search(u"x"));
+
+        std::vector<std::string> asked = Shops.RequestedURLs();
+        std::vector<std::u16string> texts = harness.StatusTexts();
+        if (!sequential) {
+            std::sort(asked.begin(), asked.end());
+            std::sort(texts.begin() + 1, texts.end() - 1);
+        }
+        EXPECT_EQ(asked, (std::vector<std::string>{"http://shop-a.example/search?q=x",
+                                                   "http://shop-c.example/search?q=x"}));
+        EXPECT_EQ(texts, (std::vector<std::u16string>{
+                             u"Поиск моделей по строке 'x'...",
+                             u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 1",
+                             u"Поиск продолжается... Найдено моделей на SHOP-C.EXAMPLE: 1",
+                             u"Поиск завершён. Всего найдено моделей: 2"}));
+        EXPECT_EQ(Names(harness.View().Items),
+                  (std::vector<std::u16string>{u"shop-a.example", u"shop-c.example"}));
+        EXPECT_EQ(harness.EnterCount(), 1);
+        EXPECT_EQ(harness.LeaveCount(), 1);
+        EXPECT_FALSE(harness.Control().IsSearching());
+        EXPECT_EQ(harness.Control().FinishedShopCount(), 2);
     }
-
-    TSearchHarness harness({&a, &b, &c}, Settings());
-    ASSERT_TRUE(harness.Search(u"x"));
-
-    EXPECT_EQ(Shops.RequestedURLs(),
-              (std::vector<std::string>{"http://shop-a.example/search?q=x",
-                                        "http://shop-c.example/search?q=x"}));
-    EXPECT_EQ(
-        harness.StatusTexts(),
-        (std::vector<std::u16string>{u"Поиск моделей по строке 'x'...",
-                                     u"Поиск продолжается... Найдено моделей на SHOP-A.EXAMPLE: 1",
-                                     u"Поиск продолжается... Найдено моделей на SHOP-C.EXAMPLE: 1",
-                                     u"Поиск завершён. Всего найдено моделей: 2"}));
-    EXPECT_EQ(harness.EnterCount(), 1);
-    EXPECT_EQ(harness.LeaveCount(), 1);
-    EXPECT_EQ(harness.Control().PluginIndex(), -1);
 }
 
 TEST_F(TSearchTest, CancelDuringTheFirstOfThreeShops) {
@@ -245,7 +270,7 @@ TEST_F(TSearchTest, CancelDuringTheFirstOfThreeShops) {
     TTestShopPlugin b({.Host = u"shop-b.example"});
     TTestShopPlugin c({.Host = u"shop-c.example"});
 
-    TSearchHarness harness({&a, &b, &c}, Settings());
+    TSearchHarness harness({&a, &b, &c}, SequentialSettings());
     harness.Start(u"x");
     for (int i = 0; i < 500 && !loading; ++i) {
         harness.Dispatcher().WaitAndProcess(10ms);
@@ -348,7 +373,7 @@ TEST_F(TSearchTest, CancelEndsAPageTheServerNeverAnswers) {
     Shops.SetFailure(HostA, "/search?q=x", TFailure::Stall);
     TTestShopPlugin a({.Host = u"shop-a.example"});
     TTestShopPlugin b({.Host = u"shop-b.example"});
-    TSearchSettings settings = Settings();
+    TSearchSettings settings = SequentialSettings();
     settings.Loader.ReadTimeout = 60s;
 
     TSearchHarness harness({&a, &b}, settings);
@@ -449,6 +474,148 @@ TEST_F(TSearchTest, ASearchWhoseOnlyShopCannotStartEndsAtOnceWithTheFailure) {
     EXPECT_EQ(harness.StatusTexts().back(),
               u"Поиск завершён. Всего найдено моделей: 0; ошибки: SHOP-A.EXAMPLE");
     EXPECT_TRUE(Shops.Requests().empty());
+}
+
+// Side by side, the last shop answers first and the first shop last: the status line reports
+// each page as it arrives, but the views see the one-after-another order.
+TEST_F(TSearchTest, ShopsAnsweringInReverseOrderReachTheViewsInListOrder) {
+    // Each shop's first page is held until the shop below it has asked for its second page, by
+    // which time that shop's first page has been handed over.
+    auto cSecondAsked = std::make_shared<TGate>();
+    auto bSecondAsked = std::make_shared<TGate>();
+    const auto held = [](std::string body, std::shared_ptr<TGate> gate) {
+        TStandInPage page;
+        page.Body = std::move(body);
+        page.BeforeAnswer = [gate] { gate->WaitFor(10s); };
+        return page;
+    };
+    const auto opens = [](std::string body, std::shared_ptr<TGate> gate) {
+        TStandInPage page;
+        page.Body = std::move(body);
+        page.BeforeAnswer = [gate] { gate->Open(); };
+        return page;
+    };
+    Shops.SetPage(HostA, "/search?q=x",
+                  held(TestPage({{"A1"}}, {"http://shop-a.example/p2"}), bSecondAsked));
+    Shops.SetPage(HostA, "/p2", TestPage({{"A2"}}));
+    Shops.SetPage(HostB, "/search?q=x",
+                  held(TestPage({{"B1"}}, {"http://shop-b.example/p2"}), cSecondAsked));
+    Shops.SetPage(HostB, "/p2", opens(TestPage({{"B2"}}), bSecondAsked));
+    Shops.SetPage(HostC, "/search?q=x", TestPage({{"C1"}}, {"http://shop-c.example/p2"}));
+    Shops.SetPage(HostC, "/p2", opens(TestPage({{"C2"}}), cSecondAsked));
+    TTestShopPlugin a({.Host = u"shop-a.example"});
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    TTestShopPlugin c({.Host = u"shop-c.example"});
+
+    TSearchHarness harness({&a, &b, &c}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    EXPECT_EQ(Names(harness.View().Items),
+              (std::vector<std::u16string>{u"A1", u"A2", u"B1", u"B2", u"C1", u"C2"}));
+    EXPECT_EQ(harness.View().Batches, (std::vector<int>{1, 1, 1, 1, 1, 1}));
+    const std::vector<std::u16string>& texts = harness.StatusTexts();
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[1], u"Поиск продолжается... Найдено моделей на SHOP-C.EXAMPLE: 1");
+    EXPECT_EQ(texts.back(), u"Поиск завершён. Всего найдено моделей: 6");
+}
+
+// A shop in the middle of the list fails on its first page; the shops around it go on, and the
+// views see the others' offers in order.
+TEST_F(TSearchTest, AFailingShopInTheMiddleFailsAloneSideBySide) {
+    for (const std::string& host : {HostA, HostB, HostC}) {
+        const std::string name(1, static_cast<char>(std::toupper(host[5])));
+        Shops.SetPage(host, "/search?q=x", TestPage({{name + "1"}}, {"http://" + host + "/p2"}));
+        Shops.SetPage(host, "/p2", TestPage({{name + "2"}}));
+    }
+    Shops.SetFailure(HostB, "/search?q=x", TFailure::Status500);
+    TTestShopPlugin a({.Host = u"shop-a.example"});
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    TTestShopPlugin c({.Host = u"shop-c.example"});
+
+    TSearchHarness harness({&a, &b, &c}, Settings());
+    ASSERT_TRUE(harness.Search(u"x"));
+
+    EXPECT_EQ(Names(harness.View().Items),
+              (std::vector<std::u16string>{u"A1", u"A2", u"C1", u"C2"}));
+    ASSERT_EQ(harness.Control().FailedShops().size(), 1u);
+    EXPECT_EQ(harness.Control().FailedShops()[0].Row, 1);
+    EXPECT_EQ(harness.StatusTexts().back(),
+              u"Поиск завершён. Всего найдено моделей: 4; ошибки: SHOP-B.EXAMPLE");
+}
+
+// Every shop stalls; a cancel ends them all at once, none of them failed.
+TEST_F(TSearchTest, CancelStopsEveryStalledShopAtOnce) {
+    for (const std::string& host : {HostA, HostB, HostC}) {
+        Shops.SetFailure(host, "/search?q=x", TFailure::Stall);
+    }
+    TTestShopPlugin a({.Host = u"shop-a.example"});
+    TTestShopPlugin b({.Host = u"shop-b.example"});
+    TTestShopPlugin c({.Host = u"shop-c.example"});
+    TSearchSettings settings = Settings();
+    settings.Loader.ReadTimeout = 60s;
+
+    TSearchHarness harness({&a, &b, &c}, settings);
+    harness.Start(u"x");
+    for (int i = 0; i < 500 && Shops.Requests().size() < 3; ++i) {
+        harness.Dispatcher().WaitAndProcess(10ms);
+    }
+    ASSERT_EQ(Shops.Requests().size(), 3u);
+    const auto start = std::chrono::steady_clock::now();
+    harness.Control().CancelSearch();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(harness.Control().IsSearching());
+    EXPECT_TRUE(harness.Control().FailedShops().empty());
+    EXPECT_EQ(harness.StatusTexts().back(), u"Поиск прерван. Всего найдено моделей: 0");
+    EXPECT_EQ(harness.LeaveCount(), 1);
+}
+
+// Many shops with many pages, cancelled midway, and a second search started at once: nothing of
+// the first reaches the second, which finds everything. Run under ThreadSanitizer too.
+TEST_F(TSearchTest, ASecondSearchRightAfterACancelOfManyShops) {
+    constexpr int ShopCount = 8;
+    constexpr int PageCount = 6;
+    std::vector<std::string> hosts;
+    std::vector<std::unique_ptr<TTestShopPlugin>> plugins;
+    std::vector<TPlugin*> rows;
+    for (int shop = 0; shop < ShopCount; ++shop) {
+        hosts.push_back("shop-" + std::string(1, static_cast<char>('a' + shop)) + ".example");
+    }
+    TStandInShops shops(hosts);
+    for (int shop = 0; shop < ShopCount; ++shop) {
+        const std::string& host = hosts[static_cast<std::size_t>(shop)];
+        std::vector<std::string> links;
+        for (int page = 2; page <= PageCount; ++page) {
+            links.push_back("http://" + host + "/p" + std::to_string(page));
+            shops.SetPage(host, "/p" + std::to_string(page),
+                          TestPage(NumberedOffers(host + "-p" + std::to_string(page) + "-", 3)));
+        }
+        for (const std::string phrase : {"x", "y"}) {
+            shops.SetPage(host, "/search?q=" + phrase,
+                          TestPage(NumberedOffers(host + "-p1-", 3), links));
+        }
+        plugins.push_back(std::make_unique<TTestShopPlugin>(TTestShop{.Host = FromAscii(host)}));
+        rows.push_back(plugins.back().get());
+    }
+    TSearchSettings settings;
+    settings.Loader.Environment = shops.Environment();
+    settings.Loader.ReadTimeout = 5s;
+    settings.PagePause = 20ms;
+
+    TSearchHarness harness(rows, settings);
+    harness.Start(u"x");
+    for (int i = 0; i < 500 && harness.View().Items.size() < 10; ++i) {
+        harness.Dispatcher().WaitAndProcess(5ms);
+    }
+    harness.Control().CancelSearch();
+    EXPECT_FALSE(harness.Control().IsSearching());
+    EXPECT_EQ(harness.StatusTexts().back().rfind(u"Поиск прерван", 0), 0u);
+
+    ASSERT_TRUE(harness.Search(u"y"));
+    EXPECT_EQ(harness.View().Items.size(), static_cast<std::size_t>(ShopCount * PageCount * 3));
+    EXPECT_EQ(harness.View().Items.front().Name, u"shop-a.example-p1-1");
+    EXPECT_EQ(harness.View().Items.back().Name, u"shop-h.example-p6-3");
+    EXPECT_TRUE(harness.Control().FailedShops().empty());
 }
 
 TEST(SearchURLFormat, OnlyPercentSAndPercentPercent) {

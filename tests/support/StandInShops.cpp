@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace ortelan::test {
 
@@ -51,16 +52,19 @@ bool MatchesPattern(std::string_view text, std::string_view pattern) {
 } // namespace
 
 TStandInShops::TStandInShops(const std::vector<std::string>& hostNames)
-    : FHostNames(hostNames), FCertificates(CertificateNames(hostNames)),
-      FHttps(FCertificates.Server()) {
-    FHttp.Server().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        Handle("http", request, response);
-    });
-    FHttps.Server().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        Handle("https", request, response);
-    });
-    FHttp.Start();
-    FHttps.Start();
+    : FHostNames(hostNames), FCertificates(CertificateNames(hostNames)) {
+    for (std::size_t i = 0; i < FHostNames.size(); ++i) {
+        auto servers = std::make_unique<THostServers>(FCertificates.Server());
+        for (auto [server, scheme] :
+             {std::pair{&servers->Http, "http"}, {&servers->Https, "https"}}) {
+            server->Server().Get(
+                ".*", [this, scheme](const httplib::Request& request, httplib::Response& response) {
+                    Handle(scheme, request, response);
+                });
+            server->Start();
+        }
+        FServers.push_back(std::move(servers));
+    }
 }
 
 TStandInShops::~TStandInShops() {
@@ -105,6 +109,11 @@ void TStandInShops::SetFailure(std::string_view host, std::string_view target, T
     FPages[Key(host, target)].Failure = failure;
 }
 
+void TStandInShops::SetLatency(std::chrono::milliseconds ALatency) {
+    const std::lock_guard lock(FMutex);
+    FLatency = ALatency;
+}
+
 void TStandInShops::Handle(const std::string& scheme, const httplib::Request& request,
                            httplib::Response& response) {
     TReceivedRequest received;
@@ -114,8 +123,10 @@ void TStandInShops::Handle(const std::string& scheme, const httplib::Request& re
     received.Cookie = request.get_header_value("Cookie");
     TStandInPage page;
     bool found = false;
+    std::chrono::milliseconds latency{0};
     {
         const std::lock_guard lock(FMutex);
+        latency = FLatency;
         const std::string key = Key(received.Host, received.Target);
         if (const auto entry = FPages.find(key); entry != FPages.end()) {
             page = entry->second;
@@ -131,6 +142,7 @@ void TStandInShops::Handle(const std::string& scheme, const httplib::Request& re
         received.Failure = page.Failure;
         FRequests.push_back(received);
     }
+    std::this_thread::sleep_for(latency);
     if (!found) {
         response.status = 404;
         response.set_content("<html><body>Not found</body></html>", "text/html");
@@ -191,9 +203,11 @@ void TStandInShops::ClearRequests() {
 
 std::string TStandInShops::ConnectTo() const {
     std::string value;
-    for (const std::string& host : FHostNames) {
-        for (const auto& [port, target] : {std::pair{80, FHttp.Port()}, {443, FHttps.Port()}}) {
-            value += (value.empty() ? "" : ",") + host + ":" + std::to_string(port) +
+    for (std::size_t i = 0; i < FHostNames.size(); ++i) {
+        const THostServers& servers = *FServers[i];
+        for (const auto& [port, target] :
+             {std::pair{80, servers.Http.Port()}, {443, servers.Https.Port()}}) {
+            value += (value.empty() ? "" : ",") + FHostNames[i] + ":" + std::to_string(port) +
                      ":127.0.0.1:" + std::to_string(target);
         }
     }

@@ -9,8 +9,10 @@
 #include "support/TestCertificates.h"
 #include "support/TestEnvironment.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -66,6 +68,9 @@ public:
     void SetPageFromFile(std::string_view host, std::string_view target, const std::string& path);
     void SetFailure(std::string_view host, std::string_view target, TFailure failure);
 
+    // Every answer waits this long first, as a shop far away does (0 unless set).
+    void SetLatency(std::chrono::milliseconds ALatency);
+
     std::vector<TReceivedRequest> Requests() const;
     // "scheme://host/target" of every request, in order.
     std::vector<std::string> RequestedURLs() const;
@@ -79,9 +84,6 @@ public:
     // A lookup that gives the loader exactly these two variables and nothing else.
     TEnvironmentLookup Environment() const;
 
-    int HttpPort() const { return FHttp.Port(); }
-    int HttpsPort() const { return FHttps.Port(); }
-
 private:
     void Handle(const std::string& scheme, const httplib::Request& request,
                 httplib::Response& response);
@@ -89,12 +91,21 @@ private:
 
     std::vector<std::string> FHostNames;
     TTestCertificates FCertificates;
-    TLocalServer FHttp;
-    TLocalServer FHttps;
+    // Each shop is a server of its own, as the real shops are: one HTTP and one HTTPS server per
+    // host. (One server for all would make shops searched side by side queue at its listener:
+    // cpp-httplib listens with a backlog of 5, and a connect that finds the queue full is
+    // retried only after a second.)
+    struct THostServers {
+        explicit THostServers(const TCertificateFiles& certificate) : Https(certificate) {}
+        TLocalServer Http;
+        TLocalServer Https;
+    };
+    std::vector<std::unique_ptr<THostServers>> FServers;
     mutable std::mutex FMutex;
     std::map<std::string, TStandInPage, std::less<>> FPages;
     std::vector<std::pair<std::string, TStandInPage>> FPatterns;
     std::vector<TReceivedRequest> FRequests;
+    std::chrono::milliseconds FLatency{0};
     TGate FStallGate;
 };
 

@@ -1,9 +1,11 @@
 #include "support/StandInSites.h"
 
+#include "plugins/ShopRegistry.h"
 #include "support/PluginTestKit.h"
 #include "util/Utf16Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -88,8 +90,27 @@ std::vector<TShopItem>
 ExpectedStandInItems(const std::vector<TReceivedRequest>& ARequests,
                      const std::vector<TStandInSite>& ASites,
                      const std::function<TPlugin*(std::string_view)>& APluginFor) {
+    // Shops side by side ask their pages in any interleaving; the views see them in list order.
+    std::vector<std::string> listOrder;
+    for (const TShopPlugin& shop : CreateShopPluginsInListOrder()) {
+        std::string folder = shop.ID;
+        std::transform(folder.begin(), folder.end(), folder.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        listOrder.push_back(std::move(folder));
+    }
+    const auto place = [&](const TReceivedRequest& request) {
+        const TStandInSite* site = ServedStandInSite(ASites, request);
+        const auto found = std::find(listOrder.begin(), listOrder.end(),
+                                     site == nullptr ? std::string() : site->Shop);
+        return found - listOrder.begin();
+    };
+    std::vector<TReceivedRequest> requests = ARequests;
+    std::stable_sort(
+        requests.begin(), requests.end(),
+        [&](const TReceivedRequest& a, const TReceivedRequest& b) { return place(a) < place(b); });
+
     std::vector<TShopItem> expected;
-    for (const TReceivedRequest& request : ARequests) {
+    for (const TReceivedRequest& request : requests) {
         const TStandInSite* site = ServedStandInSite(ASites, request);
         if (site == nullptr || request.Failure != TFailure::None ||
             site->File == AuxiliaryPageFile) {

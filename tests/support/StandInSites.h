@@ -36,10 +36,11 @@ std::vector<std::string> StandInHosts(const std::vector<TStandInSite>& sites);
 const TStandInSite* ServedStandInSite(const std::vector<TStandInSite>& ASites,
                                       const TReceivedRequest& ARequest);
 
-// What a search should have shown for the pages the stand-ins were asked for: each shop's pages
-// read by one plugin (APluginFor gives it by fixture folder) in request order, available offers
-// only, an offer without a link given the address of its page. Auxiliary pages and pages that
-// were answered with a failure give nothing.
+// What a search should have shown for the pages the stand-ins were asked for: the shops in
+// shop-list order, each shop's pages in the order they were asked for, however the shops'
+// requests interleaved; each read by one plugin (APluginFor gives it by fixture folder),
+// available offers only, an offer without a link given the address of its page. Auxiliary pages
+// and pages that were answered with a failure give nothing.
 std::vector<TShopItem>
 ExpectedStandInItems(const std::vector<TReceivedRequest>& ARequests,
                      const std::vector<TStandInSite>& ASites,

@@ -80,8 +80,8 @@ TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {
               QStringLiteral("Поиск завершён. Всего найдено моделей: %1").arg(rows.rowCount()));
     EXPECT_TRUE(Window->SearchControl().FailedShops().empty());
 
-    // The second search is held on Foxtoys' first result page, then cancelled there: that page
-    // is abandoned.
+    // The second search is held on Foxtoys' first result page, then cancelled: that page is
+    // abandoned, and every other shop stops where it is.
     const std::string heldTarget = "/inshop/scripts/price_list.asp?Page=1&Search=ferrari";
     TGate reached;
     TStandInPage held;
@@ -105,8 +105,12 @@ TEST_F(GuiAllShops, EnterSearchesEveryShopAndACancelStopsTheNextSearch) {
     EXPECT_FALSE(Window->SearchEdit()->Button(0)->isVisible());
     const std::map<QString, int> cancelled = RowsPerShop(rows);
     EXPECT_FALSE(cancelled.contains(QStringLiteral("FOXTOYS.CZ")));
-    EXPECT_FALSE(cancelled.contains(QStringLiteral("TACOT.COM")));
-    EXPECT_EQ(cancelled, ExpectedRowsPerShop(heldTarget));
+    // The shops side by side were stopped wherever they were: no shop shows more than the pages
+    // it was asked for hold.
+    const std::map<QString, int> possible = ExpectedRowsPerShop(heldTarget);
+    for (const auto& [shop, count] : cancelled) {
+        EXPECT_LE(count, possible.contains(shop) ? possible.at(shop) : 0) << shop.toStdString();
+    }
     EXPECT_TRUE(Window->SearchControl().FailedShops().empty());
 }
 

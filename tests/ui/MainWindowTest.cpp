@@ -206,6 +206,50 @@ TEST_F(MainWindowTest, EnterSearchesAndTheCancelButtonShowsOnlyMeanwhile) {
     EXPECT_EQ(Window->StatusPanel()->text(), "Поиск завершён. Всего найдено моделей: 2");
 }
 
+// The shops are searched side by side and answer in reverse order: each batch goes in after the
+// rows of the shops above it, so the unsorted grid reads in list order, and the cursor set on the
+// first batch stays on its row while rows go in above it.
+TEST_F(MainWindowTest, BatchesArrivingOutOfOrderGoInInListOrderAndTheCursorStays) {
+    TGate releaseA;
+    TGate releaseB;
+    const auto heldBy = [](TGate& gate, std::string body) {
+        TStandInPage page;
+        page.Body = std::move(body);
+        page.BeforeAnswer = [&gate] { gate.WaitFor(std::chrono::seconds(10)); };
+        return page;
+    };
+    Shops.SetPage(HostA, "/search?q=porsche", heldBy(releaseA, TestPage({{"A1"}})));
+    Shops.SetPage(HostB, "/search?q=porsche", heldBy(releaseB, TestPage({{"B1"}})));
+    Shops.SetPage(HostC, "/search?q=porsche", TestPage({{"C1"}, {"C2"}}));
+    const QAbstractItemModel& rows = *Window->Grid()->FilterModel();
+    const auto titles = [&rows] {
+        QStringList shown;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            shown << rows.index(row, clnTitle).data().toString();
+        }
+        return shown;
+    };
+    const auto current = [this] {
+        return Window->Grid()->View()->currentIndex().siblingAtColumn(clnTitle).data().toString();
+    };
+
+    Search("porsche");
+    ASSERT_TRUE(PumpUntil([&rows] { return rows.rowCount() == 2; }));
+    EXPECT_EQ(titles(), (QStringList{"C1", "C2"}));
+    EXPECT_EQ(current(), "C1");
+
+    releaseB.Open();
+    ASSERT_TRUE(PumpUntil([&rows] { return rows.rowCount() == 3; }));
+    EXPECT_EQ(titles(), (QStringList{"B1", "C1", "C2"}));
+    EXPECT_EQ(current(), "C1");
+
+    releaseA.Open();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(titles(), (QStringList{"A1", "B1", "C1", "C2"}));
+    EXPECT_EQ(current(), "C1");
+    EXPECT_EQ(Window->StatusPanel()->text(), "Поиск завершён. Всего найдено моделей: 4");
+}
+
 TEST_F(MainWindowTest, TheCancelButtonStopsTheSearch) {
     Shops.SetPage(HostA, "/search?q=porsche", TestPage({{"Porsche 911"}}));
     Search("porsche");
@@ -214,7 +258,8 @@ TEST_F(MainWindowTest, TheCancelButtonStopsTheSearch) {
     EXPECT_FALSE(Window->SearchControl().IsSearching());
     EXPECT_TRUE(Window->SearchEdit()->Button(0)->isHidden());
     EXPECT_TRUE(Window->StatusPanel()->text().startsWith("Поиск прерван. Всего найдено моделей: "));
-    EXPECT_TRUE(Shops.RequestedURLs().size() <= 1U); // B and C were never asked
+    // Every shop was started at once and stopped at once: none got further than its first page.
+    EXPECT_TRUE(Shops.RequestedURLs().size() <= 3U);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowStopsTheSearchFirst) {

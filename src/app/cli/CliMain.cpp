@@ -30,10 +30,12 @@ constexpr std::array Commands{
              "scan [--replace-special-chars] [--tag-char-case normal|upper|lower] FILE\n"
              "                             the HTML scanner's events for a page, as JSON Lines",
              RunScan},
-    TCommand{"search",
-             "search [--shop ID]... [--json] PHRASE\n"
-             "                             search the shops (all, or the named ones)",
-             RunSearch},
+    TCommand{
+        "search",
+        "search [--shop ID]... [--json] [--sequential] PHRASE\n"
+        "                             search the shops (all, or the named ones), side by side\n"
+        "                             or, with --sequential, one after another",
+        RunSearch},
     TCommand{"shops", "shops [--json]             the shops, in the order a search visits them",
              RunShops},
 };

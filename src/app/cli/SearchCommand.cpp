@@ -1,6 +1,8 @@
-// ortelan-cli search [--shop ID]... [--json] PHRASE: the search control without the window. What
-// reaches the result views is printed; the status-line texts go to standard error. Ctrl-C
-// cancels the search as the cancel button does.
+// ortelan-cli search [--shop ID]... [--json] [--sequential] PHRASE: the search control without
+// the window. What reaches the result views is printed, in the order of a one-after-another
+// search (each shop as soon as every shop above it has finished); the status-line texts go to
+// standard error as pages arrive. Ctrl-C cancels the search as the cancel button does.
+// --sequential searches the shops one after another instead of side by side.
 
 #include "app/cli/Commands.h"
 #include "app/cli/ItemJson.h"
@@ -120,6 +122,7 @@ private:
 struct TSearchOptions {
     std::vector<std::u16string> Shops;
     bool Json = false;
+    bool Sequential = false;
     std::u16string Phrase;
 };
 
@@ -128,10 +131,12 @@ bool ParseOptions(TCommandArgs args, TSearchOptions& options, std::ostream& err)
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
             options.Json = true;
+        } else if (args[i] == "--sequential") {
+            options.Sequential = true;
         } else if (args[i] == "--shop" && i + 1 < args.size()) {
             options.Shops.push_back(FromUtf8(args[++i]));
         } else if (args[i].starts_with("--") || havePhrase) {
-            err << "Usage: ortelan-cli search [--shop ID]... [--json] PHRASE\n";
+            err << "Usage: ortelan-cli search [--shop ID]... [--json] [--sequential] PHRASE\n";
             return false;
         } else {
             options.Phrase = FromUtf8(args[i]);
@@ -201,7 +206,9 @@ int RunSearch(TCommandArgs args, std::ostream& out, std::ostream& err) {
     TStatusBarView statusView;
     statusView.SetStatusBar(&statusBar);
     TCliSearchHost host(options.Phrase, shops, {&printer, &statusView});
-    TSearchControl control(host, dispatcher, statusView);
+    TSearchSettings settings;
+    settings.ShopsAtOnce = options.Sequential ? 1 : 0;
+    TSearchControl control(host, dispatcher, statusView, std::move(settings));
 
     control.buSearchClick();
     bool interrupted = false;

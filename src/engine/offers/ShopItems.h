@@ -75,6 +75,18 @@ public:
     virtual void UnlockViewUpdate() = 0;
 };
 
+// A result view that takes each batch as it arrives, from whichever shop, when shops are searched
+// side by side. Before each batch it is told the shop's place in the shop list, so it can show
+// the batch where a one-after-another search would have put it. A view without this interface
+// gets the batches in that order instead: each shop's batches once every shop above it has
+// finished.
+class IShopPlacedView {
+public:
+    virtual ~IShopPlacedView() = default;
+    // The offers of the next batch come from the shop at APlace (smaller is higher in the list).
+    virtual void SetBatchShopPlace(int APlace) = 0;
+};
+
 // Components that are meant to be views, not owned. The fan-out asks each element for the view
 // interface on every call and skips one that has none.
 class TShopItemsViews {
