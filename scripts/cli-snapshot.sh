@@ -6,7 +6,8 @@
 #   ... change, rebuild ...
 #   scripts/cli-snapshot.sh build/default /tmp/after [EXTRA_PAGE...] && diff -r /tmp/before /tmp/after
 # Covered: `scan` of every page in three modes; `parse` of every page by every shop, both passes,
-# and of each shop's own pages in order through one plugin; `search --json` against the stand-ins.
+# and of each shop's own pages in order through one plugin; `search --json` against the stand-ins,
+# side by side and one after another (the status lines of the latter).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
@@ -55,6 +56,10 @@ for _ in $(seq 100); do [ -s "$env_file" ] && break; sleep 0.1; done
     set -a
     . "$env_file"
     set +a
-    "$cli" search --json porsche >"$out/search.jsonl" 2>"$out/search-status.txt" || echo "exit $?" >>"$out/search-status.txt"
+    # Side by side the status lines come in the order the pages arrive; one after another they
+    # come in a fixed order, so that run gives them.
+    "$cli" search --json porsche >"$out/search.jsonl" 2>/dev/null || echo "exit $?" >>"$out/search.jsonl"
+    "$cli" search --json --sequential porsche >"$out/search-sequential.jsonl" \
+        2>"$out/search-status.txt" || echo "exit $?" >>"$out/search-status.txt"
 )
 echo "snapshot of $(ls "$out" | wc -l) files in $out"
