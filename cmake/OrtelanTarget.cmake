@@ -19,6 +19,10 @@ function(ortelan_test target label)
     ortelan_defaults(${target})
     target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # GCC 12 at -O3 reads a string concatenation that starts with a literal (u"|" + text) as an
+    # overlapping copy (GCC bug 105329, a false positive in its own headers). Tests build strings
+    # that way all the time, so there the check is off; our program code keeps it.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
     target_compile_definitions(${target} PRIVATE
         ORTELAN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
     gtest_discover_tests(${target} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
