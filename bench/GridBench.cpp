@@ -1,10 +1,12 @@
 // The results grid under a long search: 10,000 offers appended in batches of 50 (one result
 // page each), every batch appended and painted as the window would; then sorting and filtering
-// the full grid. A batch must fit in one frame (16 ms) so the window stays smooth.
+// the full grid; then the same filling around a selection of many rows. A batch must fit in one
+// frame (16 ms) so the window stays smooth.
 
 #include "ui/ResultsGrid.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -23,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int ItemCount = 10000;
 constexpr int BatchSize = 50;
 constexpr double FrameMs = 16.0;
+// Offers in the grid when the user selects many rows.
+constexpr std::size_t SelectedEarly = 1000;
 
 constexpr std::array<const char16_t*, 8> Producers{u"IXO",   u"Minichamps", u"Spark",   u"Autoart",
                                                    u"Norev", u"Schuco",     u"Bburago", u"Kyosho"};
@@ -88,15 +92,16 @@ void PrintBatches(const char* AWhat, const TBatchFigures& AFigures) {
                 AWhat, AFigures.Total, AFigures.Mean, AFigures.Slowest, AFigures.OverFrame);
 }
 
-// Appends every offer in batches, painting the grid after each batch as the event loop would;
-// prints the appending alone and the appending with the paint.
-void AppendAll(TResultsGrid& AGrid, const std::vector<TShopItem>& AItems, const char* AWhat) {
+// Appends the offers [AFirst, ALast) in batches, painting the grid after each batch as the event
+// loop would; prints the appending alone and the appending with the paint.
+void AppendRange(TResultsGrid& AGrid, const std::vector<TShopItem>& AItems, std::size_t AFirst,
+                 std::size_t ALast, const char* AWhat) {
     std::vector<double> appends;
     std::vector<double> frames;
-    for (std::size_t first = 0; first < AItems.size(); first += BatchSize) {
+    for (std::size_t first = AFirst; first < ALast; first += BatchSize) {
         const auto start = Clock::now();
         AGrid.LockViewUpdate();
-        const std::size_t last = std::min(AItems.size(), first + BatchSize);
+        const std::size_t last = std::min(ALast, first + BatchSize);
         for (std::size_t i = first; i < last; ++i) {
             AGrid.AppendItemToView(AItems[i]);
         }
@@ -111,6 +116,37 @@ void AppendAll(TResultsGrid& AGrid, const std::vector<TShopItem>& AItems, const 
     std::printf("%s\n", AWhat);
     PrintBatches("  append (lock, 50 offers, unlock)", Summarise(appends));
     PrintBatches("  append and paint", Summarise(frames));
+}
+
+void AppendAll(TResultsGrid& AGrid, const std::vector<TShopItem>& AItems, const char* AWhat) {
+    AppendRange(AGrid, AItems, 0, AItems.size(), AWhat);
+}
+
+// The user selects many rows early in a search (Ctrl+A over the first offers, or every other
+// row by Ctrl+click) and the search goes on filling the grid around the selection.
+void AppendAroundASelection(const std::vector<TShopItem>& AItems, bool ASorted, bool AEveryOtherRow,
+                            const char* AWhat) {
+    TResultsGrid grid;
+    grid.resize(1400, 800);
+    grid.show();
+    if (ASorted) {
+        grid.tbvResultsColumnHeaderClick(ortelan::clnTitle);
+    }
+    QCoreApplication::processEvents();
+    AppendRange(grid, AItems, 0, SelectedEarly, "  (filling the first offers, not shown)");
+    QItemSelectionModel& selection = *grid.View()->selectionModel();
+    if (AEveryOtherRow) {
+        for (int row = 0; row < grid.FilterModel()->rowCount(); row += 2) {
+            selection.select(grid.FilterModel()->index(row, 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    } else {
+        grid.View()->selectAll();
+    }
+    QCoreApplication::processEvents();
+    AppendRange(grid, AItems, SelectedEarly, AItems.size(), AWhat);
+    std::printf("  rows selected at the end: %d\n",
+                static_cast<int>(selection.selectedRows().size()));
 }
 
 void PrintOne(const char* AWhat, double AMs) {
@@ -172,5 +208,11 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents();
         AppendAll(grid, items, "Sorted by title and filtered by scale while filling:");
     }
+    AppendAroundASelection(items, false, false,
+                           "Unsorted, the first 1,000 rows selected (Ctrl+A), then filling:");
+    AppendAroundASelection(items, true, false,
+                           "Sorted by title, the first 1,000 rows selected, then filling between:");
+    AppendAroundASelection(items, true, true,
+                           "Sorted by title, every other of the first 1,000 rows selected:");
     return 0;
 }

@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 Ortelan searches online shops of scale model cars for a phrase and gathers
 every offer (article, title, price with its currency, producer, scale and
 shop) into one sortable, filterable table whose links open in the browser.
-The interface is in Russian.
+The interface is in Russian, and in English for users of any other language.
 
 The package holds the window (ortelan) and the command-line tool
 (ortelan-cli), which runs the same search without the window.")
@@ -34,7 +34,8 @@ The package holds the window (ortelan) and the command-line tool
 # page loader verifies shops against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, ca-certificates")
-# Without it a Wayland session runs the window through XWayland, which still works.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Without qt6-wayland a Wayland session runs the window through XWayland, which still works;
+# without qt6-translations-l10n Qt's own dialogs stay English in the Russian interface.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

@@ -10,8 +10,10 @@ packages=(
     python3
     # engine
     libcurl4-openssl-dev libssl-dev ca-certificates
-    # window
-    qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+    # window; its English compiled at build time (the CMake functions and lrelease), and Qt's
+    # own Russian texts for its dialogs when the interface is Russian
+    qt6-base-dev qt6-qpa-plugins fonts-dejavu-core qt6-tools-dev qt6-l10n-tools
+    qt6-translations-l10n
     # tests: GoogleTest, local HTTP(S) stand-ins, certificates made at test time, GUI under Xvfb
     libgtest-dev libgmock-dev libcpp-httplib-dev openssl xvfb xauth
     # benchmarks and fuzzing

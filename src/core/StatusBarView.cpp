@@ -4,15 +4,6 @@ namespace ortelan {
 
 namespace {
 
-constexpr std::u16string_view StartFormat = u"Поиск моделей по строке '%s'...";
-constexpr std::u16string_view ProgressFormat = u"Поиск продолжается... Найдено моделей на %s: %d";
-constexpr std::u16string_view FinalFormat = u"%s. Всего найдено моделей: %d";
-constexpr std::u16string_view Canceled = u"Поиск прерван";
-constexpr std::u16string_view Completed = u"Поиск завершён";
-constexpr std::u16string_view FailedShopsPrefix = u"; ошибки: ";
-constexpr std::u16string_view ShopsSeparator = u", ";
-constexpr std::u16string_view PagesLeftOutFormat = u"; загружены только первые %d страниц: ";
-
 // Fills the message's "%s" with text and "%d" with number; what is inserted is never read as a
 // placeholder again, so a phrase holding "%d" shows as typed.
 std::u16string FormatMessage(std::u16string_view format, std::u16string_view text, int number = 0) {
@@ -35,13 +26,13 @@ std::u16string FormatMessage(std::u16string_view format, std::u16string_view tex
 
 // "; PREFIX: A, B" after the message, nothing when no shop is named.
 void AppendShopNames(std::u16string& message, std::u16string_view prefix,
-                     std::span<const std::u16string> shops) {
+                     std::u16string_view separator, std::span<const std::u16string> shops) {
     if (shops.empty()) {
         return;
     }
     message += prefix;
     for (std::size_t i = 0; i < shops.size(); ++i) {
-        message += (i == 0 ? std::u16string_view{} : ShopsSeparator);
+        message += (i == 0 ? std::u16string_view{} : separator);
         message += shops[i];
     }
 }
@@ -54,7 +45,7 @@ void TStatusBarView::AppendItemToView(const TShopItem&) {
 
 void TStatusBarView::ClearView() {
     FTotalItemCount = 0;
-    SetStatusText(FormatMessage(StartFormat, GetSearchString()));
+    SetStatusText(FormatMessage(FTexts.Start, GetSearchString()));
 }
 
 void TStatusBarView::LockViewUpdate() {
@@ -68,17 +59,17 @@ void TStatusBarView::UnlockViewUpdate() {
         return;
     }
     FTotalItemCount += FItemCount;
-    SetStatusText(FormatMessage(ProgressFormat, GetSearchResourceName(), FItemCount));
+    SetStatusText(FormatMessage(FTexts.Progress, GetSearchResourceName(), FItemCount));
 }
 
 void TStatusBarView::ShowFinalStatus(bool ACanceled, std::span<const std::u16string> AFailedShops,
                                      std::span<const std::u16string> AShopsWithPagesLeftOut,
                                      int AMaxPages) {
-    std::u16string message =
-        FormatMessage(FinalFormat, ACanceled ? Canceled : Completed, FTotalItemCount);
-    AppendShopNames(message, FailedShopsPrefix, AFailedShops);
-    AppendShopNames(message, FormatMessage(PagesLeftOutFormat, {}, AMaxPages),
-                    AShopsWithPagesLeftOut);
+    std::u16string message = FormatMessage(
+        FTexts.Final, ACanceled ? FTexts.Canceled : FTexts.Completed, FTotalItemCount);
+    AppendShopNames(message, FTexts.FailedShopsPrefix, FTexts.ShopsSeparator, AFailedShops);
+    AppendShopNames(message, FormatMessage(FTexts.PagesLeftOut, {}, AMaxPages),
+                    FTexts.ShopsSeparator, AShopsWithPagesLeftOut);
     SetStatusText(message);
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ortelan {
 
@@ -17,6 +18,20 @@ public:
     virtual ~IStatusBar() = default;
     virtual int PanelCount() const = 0;
     virtual void SetPanelText(int AIndex, std::u16string_view AText) = 0;
+};
+
+// The status line's texts: formats whose "%s" and "%d" the view fills. The defaults are the
+// program's own (Russian) texts, which the command-line tool prints; the window gives its
+// translation.
+struct TStatusTexts {
+    std::u16string Start = u"Поиск моделей по строке '%s'...";                    // %s: the phrase
+    std::u16string Progress = u"Поиск продолжается... Найдено моделей на %s: %d"; // shop, batch
+    std::u16string Final = u"%s. Всего найдено моделей: %d"; // %s: Canceled or Completed
+    std::u16string Canceled = u"Поиск прерван";
+    std::u16string Completed = u"Поиск завершён";
+    std::u16string FailedShopsPrefix = u"; ошибки: ";
+    std::u16string ShopsSeparator = u", ";
+    std::u16string PagesLeftOut = u"; загружены только первые %d страниц: "; // %d: the limit
 };
 
 // Asked for a text; the handler fills AText.
@@ -47,11 +62,15 @@ public:
 
     int TotalItemCount() const { return FTotalItemCount; }
 
+    const TStatusTexts& Texts() const { return FTexts; }
+    void SetTexts(TStatusTexts ATexts) { FTexts = std::move(ATexts); }
+
 private:
     void SetStatusText(std::u16string_view AText);
     std::u16string GetSearchString() const;
     std::u16string GetSearchResourceName() const;
 
+    TStatusTexts FTexts;
     IStatusBar* FStatusBar = nullptr;
     int FItemCount = 0;
     int FTotalItemCount = 0;

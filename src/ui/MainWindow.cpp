@@ -4,7 +4,9 @@
 #include "ui/Version.h"
 #include "util/Utf16Text.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,16 +30,45 @@ namespace ortelan {
 
 namespace {
 
-const QString CaptionFormat = QString::fromUtf16(u"Ortelan - Поиск масштабных моделей - версия %1");
-const QString SearchPhraseCaption = QString::fromUtf16(u"Поиск по строке:");
-const QString SearchButtonCaption = QString::fromUtf16(u"Найти");
+// The window's texts in its own language; QCoreApplication::translate gives the user's.
+constexpr const char* TranslationContext = "TMainWindow";
+constexpr const char* CaptionFormat =
+    QT_TRANSLATE_NOOP("TMainWindow", "Ortelan - Поиск масштабных моделей - версия %1");
+constexpr const char* SearchPhraseCaption = QT_TRANSLATE_NOOP("TMainWindow", "Поиск по строке:");
+constexpr const char* SearchButtonCaption = QT_TRANSLATE_NOOP("TMainWindow", "Найти");
+constexpr const char* CancelButtonHint = QT_TRANSLATE_NOOP("TMainWindow", "Прервать поиск");
+constexpr const char* PluginsCaption = QT_TRANSLATE_NOOP("TMainWindow", "Искать на сайтах:");
+constexpr const char* PluginNameCaption = QT_TRANSLATE_NOOP("TMainWindow", "Интернет-магазин");
+constexpr const char* EmptyGridText =
+    QT_TRANSLATE_NOOP("TMainWindow", "<Нет данных для отображения>");
+constexpr const char* ProgressFormat = QT_TRANSLATE_NOOP("TMainWindow", "%v из %m");
+constexpr const char* FailedShopHint = QT_TRANSLATE_NOOP("TMainWindow", "Ошибка поиска: %1");
 const QString CancelButtonCaption = QStringLiteral("x");
-const QString CancelButtonHint = QString::fromUtf16(u"Прервать поиск");
-const QString PluginsCaption = QString::fromUtf16(u"Искать на сайтах:");
-const QString PluginNameCaption = QString::fromUtf16(u"Интернет-магазин");
-const QString EmptyGridText = QString::fromUtf16(u"<Нет данных для отображения>");
-const QString ProgressFormat = QString::fromUtf16(u"%v из %m");
-const QString FailedShopHint = QString::fromUtf16(u"Ошибка поиска: %1");
+
+QString Translated(const char* AText) {
+    return QCoreApplication::translate(TranslationContext, AText);
+}
+
+// The status line's texts in the user's language; the core keeps its own for the command-line
+// tool.
+constexpr const char* StatusContext = "TStatusBarView";
+TStatusTexts TranslatedStatusTexts() {
+    const auto text = [](const char* AText) {
+        return ToU16String(QCoreApplication::translate(StatusContext, AText));
+    };
+    return {
+        .Start = text(QT_TRANSLATE_NOOP("TStatusBarView", "Поиск моделей по строке '%s'...")),
+        .Progress = text(
+            QT_TRANSLATE_NOOP("TStatusBarView", "Поиск продолжается... Найдено моделей на %s: %d")),
+        .Final = text(QT_TRANSLATE_NOOP("TStatusBarView", "%s. Всего найдено моделей: %d")),
+        .Canceled = text(QT_TRANSLATE_NOOP("TStatusBarView", "Поиск прерван")),
+        .Completed = text(QT_TRANSLATE_NOOP("TStatusBarView", "Поиск завершён")),
+        .FailedShopsPrefix = text(QT_TRANSLATE_NOOP("TStatusBarView", "; ошибки: ")),
+        .ShopsSeparator = text(QT_TRANSLATE_NOOP("TStatusBarView", ", ")),
+        .PagesLeftOut =
+            text(QT_TRANSLATE_NOOP("TStatusBarView", "; загружены только первые %d страниц: ")),
+    };
+}
 
 constexpr int CancelButtonIndex = 0;
 constexpr int CancelButtonWidth = 24;
@@ -187,6 +218,7 @@ TMainWindow::TMainWindow(std::vector<TShopPlugin> APlugins, TSearchSettings ASet
     FStatusBar = std::make_unique<TQtStatusBar>(FStatusPanel);
     FStatusBar->OnTextChanged = [this] { ShowSearchProgress(); };
     FStatusBarView = std::make_unique<TStatusBarView>();
+    FStatusBarView->SetTexts(TranslatedStatusTexts());
     FStatusBarView->SetStatusBar(FStatusBar.get());
     FSearchControl =
         std::make_unique<TSearchControl>(*this, FDispatcher, *FStatusBarView, std::move(ASettings));
@@ -197,7 +229,8 @@ TMainWindow::TMainWindow(std::vector<TShopPlugin> APlugins, TSearchSettings ASet
         setGeometry(InitialGeometry(screen->geometry()));
     }
     FSplitter->setSizes({width() - RightPanelWidth - SplitterWidth, RightPanelWidth});
-    setWindowTitle(CaptionFormat.arg(ToQString(GetFileVersion())));
+    setWindowTitle(Translated(CaptionFormat).arg(ToQString(GetFileVersion())));
+    CreateShortcuts();
     FedSearch->setFocus();
 }
 
@@ -245,7 +278,7 @@ QWidget* TMainWindow::CreateMainPanel() {
 
     FGrid = new TResultsGrid(FpaMain);
     FGrid->setObjectName(QStringLiteral("Grid"));
-    FGrid->SetEmptyText(EmptyGridText);
+    FGrid->SetEmptyText(Translated(EmptyGridText));
 
     auto* layout = new QVBoxLayout(FpaMain);
     layout->setContentsMargins(MainPanelMargins);
@@ -259,11 +292,12 @@ QWidget* TMainWindow::CreateSearchBar() {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("Panel1"));
     // A font wider than the form's widens the bar to the left, so the caption is never cut.
-    const int captionWidth = QFontMetrics(font()).horizontalAdvance(SearchPhraseCaption);
+    const QString caption = Translated(SearchPhraseCaption);
+    const int captionWidth = QFontMetrics(font()).horizontalAdvance(caption);
     const int widening = std::max(0, captionWidth - SearchPhraseLabelRect.width());
     bar->setFixedSize(SearchBarSize + QSize(widening, 0));
 
-    auto* label = new QLabel(SearchPhraseCaption, bar);
+    auto* label = new QLabel(caption, bar);
     label->setGeometry(SearchPhraseLabelRect.adjusted(0, 0, widening, 0));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -271,11 +305,11 @@ QWidget* TMainWindow::CreateSearchBar() {
     FedSearch->setObjectName(QStringLiteral("edSearch"));
     FedSearch->setGeometry(SearchEditRect.translated(widening, 0));
     FedSearch->setFont(WindowFont(SearchFontPixelSize, true));
-    FedSearch->AddButton(CancelButtonCaption, CancelButtonHint, CancelButtonWidth);
+    FedSearch->AddButton(CancelButtonCaption, Translated(CancelButtonHint), CancelButtonWidth);
     FedSearch->SetButtonVisible(CancelButtonIndex, false);
     label->setBuddy(FedSearch);
 
-    FbuSearch = new QPushButton(SearchButtonCaption, bar);
+    FbuSearch = new QPushButton(Translated(SearchButtonCaption), bar);
     FbuSearch->setObjectName(QStringLiteral("buSearch"));
     FbuSearch->setGeometry(SearchButtonRect.translated(widening, 0));
     FbuSearch->setDefault(true);
@@ -292,14 +326,14 @@ QWidget* TMainWindow::CreateRightPanel() {
     FpaRight->setObjectName(QStringLiteral("paRight"));
     FpaRight->setMinimumWidth(RightPanelMinWidth);
 
-    auto* label = new QLabel(PluginsCaption, FpaRight);
+    auto* label = new QLabel(Translated(PluginsCaption), FpaRight);
     label->move(PluginsLabelPos);
     label->adjustSize();
 
     FtlPlugins = new QTreeWidget(FpaRight);
     FtlPlugins->setObjectName(QStringLiteral("tlPlugins"));
     FtlPlugins->setColumnCount(2);
-    FtlPlugins->setHeaderLabels({QString(), PluginNameCaption});
+    FtlPlugins->setHeaderLabels({QString(), Translated(PluginNameCaption)});
     FtlPlugins->setRootIsDecorated(false);
     FtlPlugins->setItemsExpandable(false);
     FtlPlugins->setUniformRowHeights(true);
@@ -345,10 +379,31 @@ void TMainWindow::CreateStatusBar() {
     FStatusPanel->setFixedWidth(StatusPanelWidth);
     FProgress = new QProgressBar;
     FProgress->setFixedWidth(ProgressWidth);
-    FProgress->setFormat(ProgressFormat);
+    FProgress->setFormat(Translated(ProgressFormat));
     FProgress->hide();
     statusBar()->addWidget(FStatusPanel);
     statusBar()->addWidget(FProgress);
+}
+
+// Keys of the whole window: Ctrl+F and Ctrl+L go to the phrase field, as in a browser; Esc
+// stops a running search as the cancel button does (and is free for other uses meanwhile).
+void TMainWindow::CreateShortcuts() {
+    auto* find = new QAction(this);
+    find->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)});
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        FedSearch->setFocus(Qt::ShortcutFocusReason);
+        FedSearch->selectAll();
+    });
+    addAction(find);
+
+    FCancelAction = new QAction(this);
+    FCancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    FCancelAction->setShortcutContext(Qt::WindowShortcut);
+    FCancelAction->setEnabled(false);
+    connect(FCancelAction, &QAction::triggered, this,
+            [this] { edSearchPropertiesButtonClick(CancelButtonIndex); });
+    addAction(FCancelAction);
 }
 
 bool TMainWindow::eventFilter(QObject* AWatched, QEvent* AEvent) {
@@ -449,6 +504,9 @@ void TMainWindow::buSearchClick() {
         return;
     }
     FSearchControl->buSearchClick();
+    if (FSearchControl->IsSearching()) {
+        FGrid->SetSuggestedFileName(ToQString(FSearchControl->SearchText()));
+    }
     ShowFailedShops();
 }
 
@@ -483,6 +541,7 @@ std::vector<TComponent*> TMainWindow::Components() const {
 void TMainWindow::EnterSearchMode() {
     FbuSearch->setEnabled(false);
     FedSearch->SetButtonVisible(CancelButtonIndex, true);
+    FCancelAction->setEnabled(true);
     FtlPlugins->setEnabled(false);
     FchPluginsCheckAll->setEnabled(false);
     int ticked = 0;
@@ -500,6 +559,7 @@ void TMainWindow::LeaveSearchMode() {
     FchPluginsCheckAll->setEnabled(true);
     FbuSearch->setEnabled(true);
     FedSearch->SetButtonVisible(CancelButtonIndex, false);
+    FCancelAction->setEnabled(false);
     FtlPlugins->setEnabled(true);
     FProgress->hide();
     ShowFailedShops();
@@ -535,8 +595,8 @@ void TMainWindow::ShowFailedShops() {
         if (item == nullptr) {
             continue;
         }
-        const QString hint =
-            ToolTipText(FailedShopHint.arg(QString::fromStdString(failure.ErrorMessage)));
+        const QString hint = ToolTipText(
+            Translated(FailedShopHint).arg(QString::fromStdString(failure.ErrorMessage)));
         for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
             item->setToolTip(column, hint);
         }

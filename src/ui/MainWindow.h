@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -110,6 +111,7 @@ public:
     QWidget* RightPanel() const { return FpaRight; }
     QLabel* StatusPanel() const { return FStatusPanel; }
     QProgressBar* SearchProgress() const { return FProgress; }
+    QAction* CancelAction() const { return FCancelAction; }
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
@@ -121,6 +123,7 @@ private:
     QWidget* CreateSearchBar();
     QWidget* CreateRightPanel();
     void CreateStatusBar();
+    void CreateShortcuts();
     void FillPluginList();
     void chPluginsCheckAllPropertiesChange();
     void clnPluginEnabledPropertiesChange(QTreeWidgetItem* AItem, int AColumn);
@@ -150,6 +153,7 @@ private:
     TCheckAllBox* FchPluginsCheckAll = nullptr;
     QLabel* FStatusPanel = nullptr;
     QProgressBar* FProgress = nullptr;
+    QAction* FCancelAction = nullptr; // Esc while a search runs
 };
 
 } // namespace ortelan

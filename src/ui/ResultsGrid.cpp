@@ -1,15 +1,24 @@
 #include "ui/ResultsGrid.h"
 
 #include "ui/QtText.h"
+#include "ui/RowExport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,9 +42,70 @@ constexpr int SectionResizeGrip = 4;
 constexpr std::array<TCurrencyKind, 4> CurrencyKinds{TCurrencyKind::ckNONE, TCurrencyKind::ckEUR,
                                                      TCurrencyKind::ckUSD, TCurrencyKind::ckRUB};
 
-const QString AllValuesCaption = QString::fromUtf16(u"(Все)");
-const QString BlankValueCaption = QString::fromUtf16(u"(Пустые)");
-const QString ClearFilterHint = QString::fromUtf16(u"Сбросить фильтр");
+constexpr const char* AllValuesCaption = QT_TRANSLATE_NOOP("TResultsGrid", "(Все)");
+constexpr const char* BlankValueCaption = QT_TRANSLATE_NOOP("TResultsGrid", "(Пустые)");
+constexpr const char* ClearFilterHint = QT_TRANSLATE_NOOP("TResultsGrid", "Сбросить фильтр");
+constexpr const char* OpenCaption = QT_TRANSLATE_NOOP("TResultsGrid", "Открыть предложение");
+constexpr const char* CopyCaption = QT_TRANSLATE_NOOP("TResultsGrid", "Копировать");
+constexpr const char* SelectAllCaption = QT_TRANSLATE_NOOP("TResultsGrid", "Выделить всё");
+constexpr const char* SaveCaption = QT_TRANSLATE_NOOP("TResultsGrid", "Сохранить…");
+constexpr const char* SaveDialogTitle = QT_TRANSLATE_NOOP("TResultsGrid", "Сохранить предложения");
+constexpr const char* CsvFilesFilter = QT_TRANSLATE_NOOP("TResultsGrid", "Таблицы CSV (*.csv)");
+constexpr const char* AllFilesFilter = QT_TRANSLATE_NOOP("TResultsGrid", "Все файлы (*)");
+constexpr const char* SaveFailedFormat =
+    QT_TRANSLATE_NOOP("TResultsGrid", "Не удалось сохранить файл «%1»: %2");
+
+QString Translated(const char* AText) {
+    return QCoreApplication::translate("TResultsGrid", AText);
+}
+
+// The name the save dialog suggests when the window gives none.
+const QString DefaultFileName = QStringLiteral("ortelan");
+constexpr qsizetype MaxSuggestedNameLength = 80;
+
+// A file name from a search phrase: what could name a folder or a hidden file goes.
+QString SafeFileName(const QString& AName) {
+    QString name;
+    for (const QChar c : AName) {
+        const bool kept = c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ||
+                          c == u'.' || c == u'(' || c == u')' || c == u'+';
+        name += kept ? c : u'_';
+    }
+    name = name.left(MaxSuggestedNameLength).trimmed();
+    while (name.startsWith(u'.')) {
+        name.remove(0, 1);
+    }
+    return name.isEmpty() ? DefaultFileName : name;
+}
+
+// A folder the user keeps documents in, if there is one.
+QString DocumentsFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return documents;
+    }
+    return QDir::homePath();
+}
+
+QString ChooseSaveFileName(QWidget* AParent, const QString& ASuggestedPath) {
+    QFileDialog dialog(AParent, Translated(SaveDialogTitle));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({Translated(CsvFilesFilter), Translated(AllFilesFilter)});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(ASuggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void ReportError(QWidget* AParent, const QString& AMessage) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ortelan"), AMessage, QMessageBox::Ok,
+                    AParent);
+    box.setTextFormat(Qt::PlainText); // the file name is the user's, the error the system's
+    box.exec();
+}
 
 bool IsSelected(const QStyleOptionViewItem& AOption) {
     return AOption.state.testFlag(QStyle::State_Selected);
@@ -174,6 +244,15 @@ void TResultsTableView::mouseReleaseEvent(QMouseEvent* AEvent) {
     QTableView::mouseReleaseEvent(AEvent);
 }
 
+// The view reports no click for the release that ends a double click, so a double click on link
+// text opens the link once, with its first click.
+void TResultsTableView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+    QTableView::mouseDoubleClickEvent(AEvent);
+    if (AEvent->button() == Qt::LeftButton && OnDoubleClick) {
+        OnDoubleClick(AEvent->position().toPoint());
+    }
+}
+
 bool TResultsTableView::viewportEvent(QEvent* AEvent) {
     if (AEvent->type() == QEvent::Leave && OnMouseLeave) {
         OnMouseLeave();
@@ -305,7 +384,11 @@ TResultsGrid::TResultsGrid(QWidget* AParent)
       FFilterModel(new TResultsFilterModel(this)), FView(new TResultsTableView(this)),
       FHeader(new TResultsHeaderView(FView)),
       FURLOpener([](const QUrl& AURL) { return QDesktopServices::openUrl(AURL); }),
-      FColumnWeights(ColumnWeights) {
+      FFileNameChooser([this](const QString& ASuggestedPath) {
+          return ChooseSaveFileName(window(), ASuggestedPath);
+      }),
+      FErrorReporter([this](const QString& AMessage) { ReportError(window(), AMessage); }),
+      FSuggestedFileName(DefaultFileName), FColumnWeights(ColumnWeights) {
     FFilterModel->setSourceModel(FModel);
     FView->setHorizontalHeader(FHeader);
     FView->setModel(FFilterModel);
@@ -339,7 +422,9 @@ TResultsGrid::TResultsGrid(QWidget* AParent)
     FHeader->OnFilterButtonClick = [this](int AColumn) { ShowFilterMenu(AColumn); };
     connect(FHeader, &QHeaderView::sectionResized, this, &TResultsGrid::KeepColumnProportions);
     connect(FView, &QAbstractItemView::clicked, this, &TResultsGrid::tbvResultsCellClick);
+    FView->OnDoubleClick = [this](QPoint APos) { tbvResultsDoubleClick(APos); };
     FFilterModel->OnFilterChanged = [this] { tbvResultsDataControllerFilterChanged(); };
+    CreateActions();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -356,7 +441,7 @@ QWidget* TResultsGrid::CreateFilterBox() {
     FFilterBox->setObjectName(QStringLiteral("FilterBox"));
     FFilterBoxClear = new QToolButton(FFilterBox);
     FFilterBoxClear->setText(QStringLiteral("x"));
-    FFilterBoxClear->setToolTip(ClearFilterHint);
+    FFilterBoxClear->setToolTip(Translated(ClearFilterHint));
     FFilterBoxClear->setAutoRaise(true);
     FFilterBoxText = PlainTextLabel(FFilterBox);
     auto* layout = new QHBoxLayout(FFilterBox);
@@ -366,6 +451,54 @@ QWidget* TResultsGrid::CreateFilterBox() {
     connect(FFilterBoxClear, &QToolButton::clicked, this, [this] { FFilterModel->ClearFilter(); });
     FFilterBox->hide();
     return FFilterBox;
+}
+
+// The actions are enabled only while they apply, so a shortcut does nothing where its menu entry
+// would be grayed. What follows the rows is one count per batch, and nothing follows the
+// selection but whether there is one.
+void TResultsGrid::CreateActions() {
+    FOpenAction = new QAction(Translated(OpenCaption), this);
+    // Enter first: the menu shows the first, and users call either key Enter.
+    FOpenAction->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
+    FCopyAction = new QAction(Translated(CopyCaption), this);
+    FCopyAction->setShortcut(QKeySequence::Copy);
+    FSelectAllAction = new QAction(Translated(SelectAllCaption), this);
+    FSelectAllAction->setShortcut(QKeySequence::SelectAll);
+    // The grid's keys act where the grid has the focus: in the phrase field they edit the text.
+    for (QAction* action : {FOpenAction, FCopyAction, FSelectAllAction}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        FView->addAction(action);
+    }
+    // Saving is the window's, wherever the focus is.
+    FSaveAction = new QAction(Translated(SaveCaption), this);
+    FSaveAction->setShortcut(QKeySequence::Save);
+    FSaveAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(FSaveAction);
+
+    connect(FOpenAction, &QAction::triggered, this, &TResultsGrid::OpenCurrentOffer);
+    connect(FCopyAction, &QAction::triggered, this, &TResultsGrid::CopySelectedRows);
+    connect(FSelectAllAction, &QAction::triggered, FView, &QAbstractItemView::selectAll);
+    connect(FSaveAction, &QAction::triggered, this, &TResultsGrid::SaveShownRowsAs);
+
+    const auto rowsChanged = [this] {
+        const bool hasRows = FFilterModel->rowCount() > 0;
+        FSelectAllAction->setEnabled(hasRows);
+        FSaveAction->setEnabled(hasRows);
+    };
+    connect(FFilterModel, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(FFilterModel, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(FFilterModel, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(FFilterModel, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { FCopyAction->setEnabled(FView->selectionModel()->hasSelection()); });
+    connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& ACurrent) { FOpenAction->setEnabled(ACurrent.isValid()); });
+    rowsChanged();
+    FCopyAction->setEnabled(false);
+    FOpenAction->setEnabled(false);
+
+    FView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FView, &QWidget::customContextMenuRequested, this, &TResultsGrid::ShowContextMenu);
 }
 
 void TResultsGrid::ApplyLook() {
@@ -492,10 +625,11 @@ void TResultsGrid::tbvResultsDataControllerFilterChanged() {
 
 QAction* TResultsGrid::FillFilterMenu(QMenu& AMenu, int AColumn) const {
     const std::optional<QString> active = FFilterModel->ColumnFilter(AColumn);
-    QAction* all = AMenu.addAction(AllValuesCaption);
+    QAction* all = AMenu.addAction(Translated(AllValuesCaption));
     AMenu.addSeparator();
     for (const QString& value : FFilterModel->FilterValues(AColumn)) {
-        QAction* action = AMenu.addAction(value.isEmpty() ? BlankValueCaption : MenuText(value));
+        QAction* action =
+            AMenu.addAction(value.isEmpty() ? Translated(BlankValueCaption) : MenuText(value));
         action->setData(value);
         action->setCheckable(true);
         action->setChecked(active == value);
@@ -561,6 +695,130 @@ void TResultsGrid::OpenURL(const QString& AURL) {
         return;
     }
     FURLOpener(url); // whether the browser opened is not reported anywhere
+}
+
+void TResultsGrid::tbvResultsDoubleClick(const QPoint& APos) {
+    const QModelIndex index = FView->indexAt(APos);
+    // On link text the first click of the two has opened the link already.
+    if (!index.isValid() || IsOverLinkText(APos)) {
+        return;
+    }
+    OpenURL(SourceRow(index).TitleURL);
+}
+
+void TResultsGrid::OpenCurrentOffer() {
+    const QModelIndex current = FView->currentIndex();
+    if (current.isValid()) {
+        OpenURL(SourceRow(current).TitleURL);
+    }
+}
+
+// ---- copy, save and the context menu ----
+
+const TResultRow& TResultsGrid::SourceRow(const QModelIndex& AProxyIndex) const {
+    return FModel->Row(FFilterModel->mapToSource(AProxyIndex).row());
+}
+
+std::vector<int> TResultsGrid::ShownColumns() const {
+    std::vector<int> columns;
+    for (int visual = 0; visual < FHeader->count(); ++visual) {
+        const int column = FHeader->logicalIndex(visual);
+        if (!FHeader->isSectionHidden(column)) {
+            columns.push_back(column);
+        }
+    }
+    return columns;
+}
+
+std::vector<const TResultRow*> TResultsGrid::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : FView->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end()); // as the view shows them, not in the order picked
+    std::vector<const TResultRow*> selected;
+    selected.reserve(rows.size());
+    for (const int row : rows) {
+        selected.push_back(&SourceRow(FFilterModel->index(row, 0)));
+    }
+    return selected;
+}
+
+std::vector<const TResultRow*> TResultsGrid::ShownRows() const {
+    std::vector<const TResultRow*> shown;
+    shown.reserve(static_cast<std::size_t>(FFilterModel->rowCount()));
+    for (int row = 0; row < FFilterModel->rowCount(); ++row) {
+        shown.push_back(&SourceRow(FFilterModel->index(row, 0)));
+    }
+    return shown;
+}
+
+QString TResultsGrid::SelectedRowsText() const {
+    const std::vector<const TResultRow*> rows = SelectedRows();
+    if (rows.empty()) {
+        return {};
+    }
+    // Amounts with the user's decimal separator, so they paste as numbers into a spreadsheet
+    // in the user's language.
+    const std::vector<TExportField> fields = ExportFields(ShownColumns());
+    return TabSeparatedText(MakeExportTable(fields, rows, FModel->Locale().decimalPoint()));
+}
+
+void TResultsGrid::CopySelectedRows() {
+    const QString text = SelectedRowsText();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
+
+std::optional<QString> TResultsGrid::SaveShownRows(const QString& AFileName) const {
+    const std::vector<TExportField> fields = ExportFields(ShownColumns());
+    const QByteArray bytes = CsvBytes(MakeExportTable(fields, ShownRows(), QStringLiteral(".")));
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+void TResultsGrid::SaveShownRowsAs() {
+    if (FFilterModel->rowCount() == 0 || !FFileNameChooser) {
+        return;
+    }
+    const QString folder = FSaveFolder.isEmpty() ? DocumentsFolder() : FSaveFolder;
+    const QString fileName =
+        FFileNameChooser(QDir(folder).filePath(FSuggestedFileName + QStringLiteral(".csv")));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> error = SaveShownRows(fileName);
+    if (error) {
+        if (FErrorReporter) {
+            FErrorReporter(
+                Translated(SaveFailedFormat).arg(QDir::toNativeSeparators(fileName), *error));
+        }
+        return;
+    }
+    FSaveFolder = QFileInfo(fileName).absolutePath();
+}
+
+void TResultsGrid::SetSuggestedFileName(const QString& AName) {
+    FSuggestedFileName = SafeFileName(AName);
+}
+
+void TResultsGrid::FillContextMenu(QMenu& AMenu) {
+    AMenu.addAction(FOpenAction);
+    AMenu.addSeparator();
+    AMenu.addAction(FCopyAction);
+    AMenu.addAction(FSelectAllAction);
+    AMenu.addSeparator();
+    AMenu.addAction(FSaveAction);
+}
+
+void TResultsGrid::ShowContextMenu(const QPoint& APos) {
+    QMenu menu(this);
+    FillContextMenu(menu);
+    menu.exec(FView->viewport()->mapToGlobal(APos));
 }
 
 // ---- column widths ----

@@ -41,8 +41,8 @@ protected:
     QSize sectionSizeFromContents(int ALogicalIndex) const override;
 };
 
-// The table of the grid: draws the empty text and reports mouse moves, leaves and where the
-// last click ended.
+// The table of the grid: draws the empty text and reports mouse moves, leaves, double clicks
+// and where the last click ended.
 class TResultsTableView : public QTableView {
 public:
     explicit TResultsTableView(QWidget* AParent = nullptr);
@@ -53,11 +53,14 @@ public:
 
     std::function<void(QPoint)> OnMouseMove;
     std::function<void()> OnMouseLeave;
+    // A double click with the left button, at a point of the viewport.
+    std::function<void(QPoint)> OnDoubleClick;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     bool viewportEvent(QEvent* AEvent) override;
 
 private:
@@ -103,12 +106,20 @@ bool IsLinkColumn(int AColumn);
 
 // A placed view: a batch goes in after the rows of the shops above its shop in the list, even
 // when it arrives before them, so the unsorted grid reads as a one-after-another search.
+//
+// As a table the user works with: extended row selection; Enter or a double click opens the
+// current row's offer; Ctrl+C and the context menu copy the selected rows as tab-separated
+// text; Ctrl+S and the context menu save the rows as shown (filtered and sorted) as CSV.
 class TResultsGrid : public QWidget,
                      public TComponent,
                      public IShopItemsView,
                      public IShopPlacedView {
 public:
     using TURLOpener = std::function<bool(const QUrl&)>;
+    // Asks where to save, starting from a suggested path; an empty name when the user cancels.
+    using TFileNameChooser = std::function<QString(const QString& ASuggestedPath)>;
+    // Tells the user that a file could not be saved.
+    using TErrorReporter = std::function<void(const QString& AMessage)>;
 
     explicit TResultsGrid(QWidget* AParent = nullptr);
     ~TResultsGrid() override;
@@ -137,6 +148,30 @@ public:
 
     void SetLocale(const QLocale& ALocale);
 
+    // The selected rows as tab-separated text with a header line (empty without a selection),
+    // and the same put on the clipboard.
+    QString SelectedRowsText() const;
+    void CopySelectedRows();
+    // The rows as shown, as CSV, into AFileName: the file is replaced only once it is written
+    // whole. Returns the error, or nothing.
+    std::optional<QString> SaveShownRows(const QString& AFileName) const;
+    // Asks for a file name and saves the rows as shown; a failure is reported.
+    void SaveShownRowsAs();
+    // The file name the save dialog suggests (".csv" is added), without a folder.
+    void SetSuggestedFileName(const QString& AName);
+    void SetFileNameChooser(TFileNameChooser AChooser) { FFileNameChooser = std::move(AChooser); }
+    void SetErrorReporter(TErrorReporter AReporter) { FErrorReporter = std::move(AReporter); }
+    // Opens the offer of the current row.
+    void OpenCurrentOffer();
+
+    // The context menu's entries. Each is enabled only while it applies (a row to open, a
+    // selection to copy, rows to select or save), so its shortcut does nothing otherwise.
+    void FillContextMenu(QMenu& AMenu);
+    QAction* OpenAction() const { return FOpenAction; }
+    QAction* CopyAction() const { return FCopyAction; }
+    QAction* SelectAllAction() const { return FSelectAllAction; }
+    QAction* SaveAction() const { return FSaveAction; }
+
     // The entries of a column's filter drop-down: all values, then one checkable entry per value
     // with the value as its data. Returns the all-values entry.
     QAction* FillFilterMenu(QMenu& AMenu, int AColumn) const;
@@ -157,7 +192,14 @@ protected:
 
 private:
     QWidget* CreateFilterBox();
+    void CreateActions();
     void ApplyLook();
+    void ShowContextMenu(const QPoint& APos);
+    void tbvResultsDoubleClick(const QPoint& APos);
+    std::vector<int> ShownColumns() const;
+    std::vector<const TResultRow*> SelectedRows() const;
+    std::vector<const TResultRow*> ShownRows() const;
+    const TResultRow& SourceRow(const QModelIndex& AProxyIndex) const;
     void tbvResultsMouseMove(const QPoint& APos);
     void tbvResultsMouseLeave();
     void tbvResultsCellClick(const QModelIndex& AIndex);
@@ -176,6 +218,14 @@ private:
     QLabel* FFilterBoxText = nullptr;
     QToolButton* FFilterBoxClear = nullptr;
     TURLOpener FURLOpener;
+    TFileNameChooser FFileNameChooser;
+    TErrorReporter FErrorReporter;
+    QString FSuggestedFileName;
+    QString FSaveFolder; // where the last file was saved
+    QAction* FOpenAction = nullptr;
+    QAction* FCopyAction = nullptr;
+    QAction* FSelectAllAction = nullptr;
+    QAction* FSaveAction = nullptr;
 
     std::optional<int> FBookmark; // key of the current row at the last LockViewUpdate
     TPriceCellMetrics FPriceMetrics;

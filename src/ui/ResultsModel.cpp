@@ -3,6 +3,7 @@
 #include "ui/PriceCell.h"
 #include "ui/QtText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <set>
 
@@ -10,19 +11,17 @@ namespace ortelan {
 
 namespace {
 
-struct TColumnInfo {
-    const char16_t* Caption;
-};
+constexpr const char* TranslationContext = "TResultsModel";
 
 // Captions in column order.
-constexpr std::array<TColumnInfo, ResultColumnCount> Columns{{
-    {u"Артикул"},
-    {u"Наименование"},
-    {u"Цена"},
-    {u"Производитель"},
-    {u"Масштаб"},
-    {u"Магазин"},
-}};
+constexpr std::array<const char*, ResultColumnCount> ColumnCaptions{
+    QT_TRANSLATE_NOOP("TResultsModel", "Артикул"),
+    QT_TRANSLATE_NOOP("TResultsModel", "Наименование"),
+    QT_TRANSLATE_NOOP("TResultsModel", "Цена"),
+    QT_TRANSLATE_NOOP("TResultsModel", "Производитель"),
+    QT_TRANSLATE_NOOP("TResultsModel", "Масштаб"),
+    QT_TRANSLATE_NOOP("TResultsModel", "Магазин"),
+};
 
 // Field lengths of the rows, in UTF-16 code units.
 constexpr int TitleLength = 255;
@@ -46,9 +45,18 @@ QString Bounded(std::u16string_view AText, int ALength) {
     return text;
 }
 
-constexpr const char16_t* FilterJoin = u" и ";
+// Between the column filters in the filter box's description.
+constexpr const char* FilterJoin = QT_TRANSLATE_NOOP("TResultsModel", " и ");
 
 } // namespace
+
+QString ColumnCaption(int AColumn) {
+    if (AColumn < 0 || AColumn >= ResultColumnCount) {
+        return {};
+    }
+    return QCoreApplication::translate(TranslationContext,
+                                       ColumnCaptions[static_cast<std::size_t>(AColumn)]);
+}
 
 TResultRow MakeResultRow(const TShopItem& AItem, int AKey) {
     TResultRow row;
@@ -67,7 +75,12 @@ TResultRow MakeResultRow(const TShopItem& AItem, int AKey) {
 
 // ---- TResultsModel ----
 
-TResultsModel::TResultsModel(QObject* AParent) : QAbstractTableModel(AParent) {}
+TResultsModel::TResultsModel(QObject* AParent) : QAbstractTableModel(AParent) {
+    // Taken once: headers are asked for their captions on every paint.
+    for (int column = 0; column < ResultColumnCount; ++column) {
+        FCaptions[static_cast<std::size_t>(column)] = ColumnCaption(column);
+    }
+}
 
 int TResultsModel::rowCount(const QModelIndex& AParent) const {
     return AParent.isValid() ? 0 : static_cast<int>(FRows.size());
@@ -135,7 +148,7 @@ QVariant TResultsModel::headerData(int ASection, Qt::Orientation AOrientation, i
     const THeaderStyle style = FHeaderStyles[static_cast<std::size_t>(ASection)];
     switch (ARole) {
     case Qt::DisplayRole:
-        return QString::fromUtf16(Columns[static_cast<std::size_t>(ASection)].Caption);
+        return FCaptions[static_cast<std::size_t>(ASection)];
     case Qt::FontRole:
         return FHeaderFont;
     case Qt::ForegroundRole:
@@ -304,7 +317,7 @@ QString TResultsFilterModel::FilterDescription() const {
         const QString caption = sourceModel()->headerData(column, Qt::Horizontal).toString();
         parts << QStringLiteral("[%1] = '%2'").arg(caption, value);
     }
-    return parts.join(QString::fromUtf16(FilterJoin));
+    return parts.join(QCoreApplication::translate(TranslationContext, FilterJoin));
 }
 
 bool TResultsFilterModel::PassesFilters(int ASourceRow, int AIgnoredColumn) const {

@@ -39,6 +39,9 @@ enum TResultRole : int {
 // Header looks: the filtered one shows the column has a filter.
 enum class THeaderStyle { hsNormal, hsFiltered };
 
+// A column's caption in the window's language.
+QString ColumnCaption(int AColumn);
+
 // One offer as the grid keeps it: a copy, since items live only until the next page.
 struct TResultRow {
     int Key = 0;
@@ -86,6 +89,7 @@ public:
     std::optional<int> RowOfKey(int AKey) const;
 
     void SetLocale(const QLocale& ALocale);
+    const QLocale& Locale() const { return FLocale; }
     void SetHeaderLook(const QFont& AFont, const QBrush& ANormal, const QBrush& AFiltered);
     void SetHeaderStyle(int AColumn, THeaderStyle AStyle);
     THeaderStyle HeaderStyle(int AColumn) const;
@@ -101,6 +105,7 @@ private:
     int FShopPlace = 0;
     int FNextKey = 1;
     QLocale FLocale;
+    std::array<QString, ResultColumnCount> FCaptions;
     QFont FHeaderFont;
     QBrush FHeaderNormal;
     QBrush FHeaderFiltered;

@@ -92,6 +92,34 @@ TEST_F(TStatusBarViewTest, PlaceholdersInThePhraseShowAsTyped) {
     EXPECT_EQ(Bar.Texts.back(), u"Поиск моделей по строке '100%d %s'...");
 }
 
+// The window's translation replaces every text; the placeholders are filled the same way.
+TEST_F(TStatusBarViewTest, AnotherTableOfTextsReplacesEveryMessage) {
+    View.SetTexts({.Start = u"Searching for '%s'...",
+                   .Progress = u"Found on %s: %d",
+                   .Final = u"%s. Found in all: %d",
+                   .Canceled = u"Stopped",
+                   .Completed = u"Finished",
+                   .FailedShopsPrefix = u"; errors: ",
+                   .ShopsSeparator = u" / ",
+                   .PagesLeftOut = u"; only %d pages: "});
+    Phrase = u"%d";
+    View.ClearView();
+    Batch(4);
+    View.ShowFinalStatus(true);
+    const std::u16string shops[] = {u"FOXTOYS.CZ", u"TACOT.COM"};
+    View.ShowFinalStatus(false, shops, shops, 500);
+    EXPECT_EQ(Bar.Texts,
+              (std::vector<std::u16string>{
+                  u"Searching for '%d'...",
+                  u"Found on SHOP.EXAMPLE: 4",
+                  u"Stopped. Found in all: 4",
+                  u"Finished. Found in all: 4; errors: FOXTOYS.CZ / TACOT.COM; only 500 pages: "
+                  u"FOXTOYS.CZ / TACOT.COM",
+              }));
+    // The program's own texts are the default, as the command-line tool prints them.
+    EXPECT_EQ(TStatusBarView().Texts().Completed, u"Поиск завершён");
+}
+
 TEST(StatusBarView, WithoutABarOrHandlersMessagesAreDroppedAndCountingGoesOn) {
     TStatusBarView view;
     view.ClearView();

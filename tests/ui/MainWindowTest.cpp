@@ -10,6 +10,8 @@
 #include "ui/UiTestSupport.h"
 #include "ui/Version.h"
 
+#include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,6 +76,7 @@ protected:
     }
     Qt::CheckState Box() const { return Window->CheckAllBox()->checkState(); }
     void Search(const QString& APhrase) {
+        Window->SearchEdit()->setFocus(); // keys go where the focus is, as typing does
         Window->SearchEdit()->setText(APhrase);
         QTest::keyClick(Window->SearchEdit(), Qt::Key_Return);
     }
@@ -316,6 +319,53 @@ TEST_F(MainWindowTest, PageTextInAFailedShopsTooltipShowsAsItIs) {
         EXPECT_EQ(ShownToolTip(row), hint) << hostile.What;
     }
     EXPECT_GE(markup, 2); // the markup texts, which Qt would have drawn unescaped
+}
+
+// The window's keys: Ctrl+F and Ctrl+L go to the phrase field, Esc stops a running search as the
+// cancel button does; the grid's Ctrl+C copies rows only where the grid has the focus, and
+// Ctrl+S saves from anywhere in the window, under a name taken from the phrase.
+TEST_F(MainWindowTest, TheKeysOfTheWindowAndOfTheGrid) {
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    Shops.SetPage(HostA, "/search?q=porsche%20911", TestPage({{"Porsche 911"}}));
+    Search("porsche 911");
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(Window->Grid()->FilterModel()->rowCount(), 1);
+
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_L}) {
+        Window->Grid()->View()->setFocus();
+        QTest::keyClick(Window->Grid()->View(), key, Qt::ControlModifier);
+        EXPECT_TRUE(Window->SearchEdit()->hasFocus()) << "Ctrl+" << char(key);
+        EXPECT_EQ(Window->SearchEdit()->selectedText(), "porsche 911"); // typing replaces it
+    }
+
+    // In the phrase field Ctrl+C copies the field's text; Ctrl+S saves the grid's rows.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Window->SearchEdit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "porsche 911");
+    std::vector<QString> suggested;
+    Window->Grid()->SetFileNameChooser([&suggested](const QString& ASuggested) {
+        suggested.push_back(ASuggested);
+        return QString(); // cancelled
+    });
+    QTest::keyClick(Window->SearchEdit(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(suggested.size(), 1U);
+    EXPECT_EQ(QFileInfo(suggested[0]).fileName(), "porsche 911.csv");
+    Window->Grid()->View()->setFocus();
+    QTest::keyClick(Window->Grid()->View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\tPorsche 911\t"));
+
+    // Esc does nothing while no search runs, and stops one that runs.
+    EXPECT_FALSE(Window->CancelAction()->isEnabled());
+    QTest::keyClick(Window->SearchEdit(), Qt::Key_Escape);
+    Shops.SetPage(HostA, "/search?q=ferrari", TestPage({{"Ferrari F40"}}));
+    Search("ferrari");
+    ASSERT_TRUE(Window->SearchControl().IsSearching());
+    QTest::keyClick(Window->Grid()->View(), Qt::Key_Escape);
+    EXPECT_FALSE(Window->SearchControl().IsSearching());
+    EXPECT_TRUE(Window->SearchEdit()->Button(0)->isHidden());
+    EXPECT_TRUE(Window->StatusPanel()->text().startsWith("Поиск прерван"));
+    EXPECT_FALSE(Window->CancelAction()->isEnabled());
 }
 
 TEST_F(MainWindowTest, ABlankPhraseStartsNothing) {

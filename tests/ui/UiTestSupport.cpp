@@ -66,4 +66,67 @@ void SendMouseMove(QWidget* AWidget, QPoint APos, Qt::MouseButtons AButtons) {
     QCoreApplication::sendEvent(AWidget, &event);
 }
 
+std::optional<std::vector<QStringList>> ReadCsv(const QByteArray& ABytes) {
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (!ABytes.startsWith(bom)) {
+        return std::nullopt;
+    }
+    const QString text = QString::fromUtf8(ABytes.mid(bom.size()));
+    if (text.toUtf8() != ABytes.mid(bom.size())) {
+        return std::nullopt; // not UTF-8
+    }
+    std::vector<QStringList> records;
+    QStringList record;
+    QString field;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size) {
+        if (text[i] == u'"') { // a quoted field, up to its closing quote
+            ++i;
+            while (true) {
+                if (i >= size) {
+                    return std::nullopt; // never closed
+                }
+                if (text[i] == u'"') {
+                    if (i + 1 < size && text[i + 1] == u'"') {
+                        field += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i++];
+            }
+        } else {
+            while (i < size && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n') {
+                if (text[i] == u'"') {
+                    return std::nullopt; // a quote inside an unquoted field
+                }
+                field += text[i++];
+            }
+        }
+        record << field;
+        field.clear();
+        if (i < size && text[i] == u',') {
+            ++i;
+            if (i == size) {
+                return std::nullopt; // a record must end in CR LF
+            }
+            continue;
+        }
+        if (text.mid(i, 2) == QStringLiteral("\r\n")) {
+            records.push_back(record);
+            record.clear();
+            i += 2;
+            continue;
+        }
+        return std::nullopt; // a bare CR or LF, or no line end at the end
+    }
+    if (!record.isEmpty()) {
+        return std::nullopt;
+    }
+    return records;
+}
+
 } // namespace ortelan::test

@@ -4,14 +4,16 @@
 #include "engine/offers/ShopItems.h"
 #include "plugins/ShopRegistry.h"
 
+#include <QByteArray>
 #include <QPoint>
+#include <QStringList>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-class QString;
 class QWidget;
 
 // Failed comparisons show QStrings as GoogleTest shows strings, not as lists of code units.
@@ -47,5 +49,10 @@ bool PumpUntil(const std::function<bool()>& ADone,
                std::chrono::milliseconds ALimit = std::chrono::seconds(30));
 
 void SendMouseMove(QWidget* AWidget, QPoint APos, Qt::MouseButtons AButtons = Qt::NoButton);
+
+// A CSV file as a spreadsheet reads it under RFC 4180, strictly: UTF-8 after a byte-order mark,
+// records ending in CR LF (the last one too), fields split at commas, a quoted field holding
+// commas, line breaks and doubled quotes. Nothing when the bytes break any of these rules.
+std::optional<std::vector<QStringList>> ReadCsv(const QByteArray& ABytes);
 
 } // namespace ortelan::test
