@@ -40,6 +40,21 @@ void HandOver(const TShopItemsViews& AViews, const std::vector<TShopItem>& AItem
     }
 }
 
+// A page's offers counted into its shop's tally, before they are given the page's address.
+void CountOffers(const TShopItems& AItems, TShopTally& ATally) {
+    ++ATally.Pages;
+    for (int i = 0; i < AItems.Count(); ++i) {
+        const TShopItem& item = AItems.Items(i);
+        if (!item.IsAvailable) {
+            continue;
+        }
+        ++ATally.Offers;
+        ATally.WithoutTitle += Trim(item.Name).empty() ? 1 : 0;
+        ATally.WithoutPrice += item.Price > TCurrency{} ? 0 : 1;
+        ATally.WithoutLink += item.URL.empty() ? 1 : 0;
+    }
+}
+
 // The page's offers that reach the views, each without an address given the page's address.
 std::vector<const TShopItem*> OffersToShow(TShopItems& AItems, const std::u16string& ALastURL) {
     std::vector<const TShopItem*> shown;
@@ -101,7 +116,9 @@ void TSearchControl::buSearchClick() {
     FInOrderShop = 0;
     FCanceled = false;
     for (int row = FindNextEnabledPlugin(-1); row != -1; row = FindNextEnabledPlugin(row)) {
-        FShops.emplace_back().Row = row;
+        TShopRun& run = FShops.emplace_back();
+        run.Row = row;
+        run.Tally.Row = row;
     }
     if (FShops.empty()) {
         return;
@@ -148,6 +165,17 @@ int TSearchControl::RunningShopCount() const {
 int TSearchControl::FinishedShopCount() const {
     return static_cast<int>(std::count_if(FShops.begin(), FShops.end(),
                                           [](const TShopRun& run) { return run.Finished; }));
+}
+
+std::optional<TShopTally> TSearchControl::ShopTally(int ARow) const {
+    const auto run = std::find_if(FShops.begin(), FShops.end(),
+                                  [ARow](const TShopRun& shop) { return shop.Row == ARow; });
+    if (run == FShops.end()) {
+        return std::nullopt;
+    }
+    TShopTally tally = run->Tally;
+    tally.Finished = run->Finished;
+    return tally;
 }
 
 TSearchControl::TShopRun& TSearchControl::RunOf(const TSearchThread& AThread) {
@@ -198,7 +226,8 @@ void TSearchControl::RecordFailure(int ARow, std::string AMessage) {
 }
 
 void TSearchControl::SearchThreadProcessResults(TSearchThread& Sender) {
-    const TShopRun& run = RunOf(Sender);
+    TShopRun& run = RunOf(Sender);
+    CountOffers(Sender.ResultItems(), run.Tally);
     const std::vector<const TShopItem*> shown =
         OffersToShow(Sender.ResultItems(), Sender.LastURL());
     FDeliveringRow = run.Row;

@@ -14,6 +14,7 @@
 #include "engine/plugin/Plugin.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,21 @@ struct TShopFailure {
     std::string ErrorMessage;
 };
 
+// What one ticked shop of the last search gave, so that "this shop has nothing" can be told
+// from "this shop's page is no longer understood".
+struct TShopTally {
+    int Row = -1;
+    int Pages = 0;  // result pages loaded and read
+    int Offers = 0; // offers shown
+    // Of those: without a title, without a price, without an address of their own (they show
+    // the address of their result page).
+    int WithoutTitle = 0;
+    int WithoutPrice = 0;
+    int WithoutLink = 0;
+    // The shop's search has ended (however it ended).
+    bool Finished = false;
+};
+
 class TSearchControl {
 public:
     // Binds the status-line view's text requests to this control.
@@ -66,6 +82,8 @@ public:
     int FinishedShopCount() const;
     // The shops of the last search that failed, in shop-list order.
     const std::vector<TShopFailure>& FailedShops() const { return FFailedShops; }
+    // The tally of the shop in ARow in the last search; nothing when it was not ticked.
+    std::optional<TShopTally> ShopTally(int ARow) const;
     // The shops of the last search that offered more further pages than are asked for.
     const std::vector<std::u16string>& ShopsWithPagesLeftOut() const {
         return FShopsWithPagesLeftOut;
@@ -85,6 +103,7 @@ private:
         bool Started = false;
         bool Finished = false;
         bool PagesLeftOut = false;
+        TShopTally Tally;
         // Batches for the views that take shops in order, held while a shop above still runs.
         std::vector<std::vector<TShopItem>> HeldBatches;
     };

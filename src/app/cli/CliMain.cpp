@@ -21,7 +21,15 @@ struct TCommand {
 
 constexpr std::array Commands{
     TCommand{"help", "help                       this text", RunHelp},
-    TCommand{"fetch", "fetch URL                  load one page and print its lines", RunFetch},
+    TCommand{"check-shops",
+             "check-shops [--shop ID]... [--phrase TEXT] [--json]\n"
+             "                             search each shop for a phrase every shop stocks and\n"
+             "                             say whether its pages are still understood",
+             RunCheckShops},
+    TCommand{"fetch",
+             "fetch [--raw] URL          load one page and print its lines (--raw: its bytes\n"
+             "                             as the server sent them)",
+             RunFetch},
     TCommand{"parse",
              "parse --shop ID [--pass content|pagelist] FILE...\n"
              "                             a shop's page parser over page files, as JSON Lines",
@@ -48,7 +56,8 @@ int RunHelp(TCommandArgs, std::ostream& out, std::ostream&) {
     out << "\nTesting aids (environment): "
            "ORTELAN_CONNECT_TO=HOST:PORT:CONNECT-HOST:CONNECT-PORT,...\n"
            "sends requests for HOST:PORT to another address; ORTELAN_CA_BUNDLE=FILE trusts the\n"
-           "certificate authorities in FILE instead of the system's.\n";
+           "certificate authorities in FILE instead of the system's; ORTELAN_READ_TIMEOUT=SECONDS\n"
+           "shortens the read time-out (and a whole page's with it).\n";
     return ExitOk;
 }
 

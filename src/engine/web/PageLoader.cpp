@@ -356,8 +356,16 @@ TPageLoader::~TPageLoader() = default;
 
 void TPageLoader::Execute(std::u16string_view AURL, TStringList& AResultText, bool AKeepAlive) {
     // Copied before the list is emptied: the address may be one of its lines.
-    FLastURL = AURL;
+    const std::u16string url(AURL);
     AResultText.Clear();
+    std::string body;
+    ExecuteBytes(url, body, AKeepAlive);
+    AResultText = BytesToLines(body);
+}
+
+void TPageLoader::ExecuteBytes(std::u16string_view AURL, std::string& ABody, bool AKeepAlive) {
+    FLastURL = AURL;
+    ABody.clear();
     try {
         if (FCancel != nullptr && FCancel->load()) {
             throw EPageLoadCanceled("Loading " + ToUtf8(FLastURL) + " was cancelled");
@@ -365,9 +373,7 @@ void TPageLoader::Execute(std::u16string_view AURL, TStringList& AResultText, bo
         if (!FRequest) {
             FRequest = std::make_unique<TPageRequest>(FSettings);
         }
-        std::string body;
-        FRequest->Get(FLastURL, body, FCancel);
-        AResultText = BytesToLines(body);
+        FRequest->Get(FLastURL, ABody, FCancel);
     } catch (...) {
         if (!AKeepAlive) {
             TerminateSession();

@@ -93,6 +93,8 @@ public:
     // afterwards unless AKeepAlive, also when loading fails or is cancelled. Errors reach the
     // caller after that.
     void Execute(std::u16string_view AURL, TStringList& AResultText, bool AKeepAlive);
+    // The same, giving the body's bytes exactly as the server sent them, undecoded.
+    void ExecuteBytes(std::u16string_view AURL, std::string& ABody, bool AKeepAlive);
 
     // Closes the session, if one is open; its cookies go with it.
     void TerminateSession();
