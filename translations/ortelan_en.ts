@@ -39,6 +39,14 @@
         <source>Ошибка поиска: %1</source>
         <translation>Search failed: %1</translation>
     </message>
+    <message>
+        <source>Найдено предложений в последнем поиске</source>
+        <translation>Offers found in the last search</translation>
+    </message>
+    <message>
+        <source>Ни одного предложения. Если магазин обычно их находит, его страницы могли измениться</source>
+        <translation>No offers. If the shop usually finds some, its pages may have changed</translation>
+    </message>
 </context>
 <context>
     <name>TResultsGrid</name>

@@ -282,6 +282,7 @@ void TSearchControl::SearchThreadTerminate(TSearchThread& Sender) {
         RecordFailure(run.Row, Sender.ErrorMessage());
     }
     run.PagesLeftOut = Sender.PagesLeftOut() > 0;
+    run.Tally.Canceled = FCanceled && !Sender.Failed();
     run.Finished = true;
     ReleaseEndedThread(std::move(run.Thread));
     CatchUpInOrder();
@@ -301,6 +302,7 @@ void TSearchControl::SearchThreadTerminate(TSearchThread& Sender) {
 // handed over, in order, so nothing found is lost.
 void TSearchControl::FinishSearch() {
     for (TShopRun& run : FShops) {
+        run.Tally.Canceled = run.Tally.Canceled || (FCanceled && !run.Finished);
         run.Finished = true;
     }
     CatchUpInOrder();

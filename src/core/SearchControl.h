@@ -57,6 +57,9 @@ struct TShopTally {
     int WithoutLink = 0;
     // The shop's search has ended (however it ended).
     bool Finished = false;
+    // It ended because the search was cancelled, or never started for that reason: its count
+    // says nothing of what the shop has.
+    bool Canceled = false;
 };
 
 class TSearchControl {

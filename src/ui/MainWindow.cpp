@@ -43,6 +43,11 @@ constexpr const char* EmptyGridText =
     QT_TRANSLATE_NOOP("TMainWindow", "<Нет данных для отображения>");
 constexpr const char* ProgressFormat = QT_TRANSLATE_NOOP("TMainWindow", "%v из %m");
 constexpr const char* FailedShopHint = QT_TRANSLATE_NOOP("TMainWindow", "Ошибка поиска: %1");
+constexpr const char* OfferCountHint =
+    QT_TRANSLATE_NOOP("TMainWindow", "Найдено предложений в последнем поиске");
+constexpr const char* NoOffersHint = QT_TRANSLATE_NOOP(
+    "TMainWindow", "Ни одного предложения. Если магазин обычно их находит, его страницы могли "
+                   "измениться");
 const QString CancelButtonCaption = QStringLiteral("x");
 
 QString Translated(const char* AText) {
@@ -93,6 +98,10 @@ constexpr int SearchBarToGrid = 9;
 constexpr QMargins PluginListMargins{4, 45, 4, 0};
 
 constexpr int PluginIndexRole = Qt::UserRole;
+// The shop list's columns: the check box, the shop, the offers of the last search.
+constexpr int CheckColumn = 0;
+constexpr int ShopColumn = 1;
+constexpr int CountColumn = 2;
 
 // Tahoma where it is installed, the system's sans font otherwise.
 QFont WindowFont(int APixelSize, bool ABold) {
@@ -332,8 +341,10 @@ QWidget* TMainWindow::CreateRightPanel() {
 
     FtlPlugins = new QTreeWidget(FpaRight);
     FtlPlugins->setObjectName(QStringLiteral("tlPlugins"));
-    FtlPlugins->setColumnCount(2);
-    FtlPlugins->setHeaderLabels({QString(), Translated(PluginNameCaption)});
+    FtlPlugins->setColumnCount(3);
+    FtlPlugins->setHeaderLabels({QString(), Translated(PluginNameCaption), QString()});
+    FtlPlugins->headerItem()->setToolTip(CountColumn, Translated(OfferCountHint));
+    FtlPlugins->setColumnHidden(CountColumn, true);
     FtlPlugins->setRootIsDecorated(false);
     FtlPlugins->setItemsExpandable(false);
     FtlPlugins->setUniformRowHeights(true);
@@ -350,11 +361,16 @@ QWidget* TMainWindow::CreateRightPanel() {
     header->setFont(headerFont);
     header->setSectionsMovable(false);
     header->setSectionsClickable(false);
-    header->setStretchLastSection(true);
-    header->setSectionResizeMode(0, QHeaderView::Fixed);
-    header->resizeSection(0, CheckColumnWidth);
+    // The count column is as wide as its numbers, no wider (the panel is narrow); the shop's
+    // name takes the rest.
+    header->setMinimumSectionSize(CheckColumnWidth / 2);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(CheckColumn, QHeaderView::Fixed);
+    header->resizeSection(CheckColumn, CheckColumnWidth);
+    header->setSectionResizeMode(ShopColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(CountColumn, QHeaderView::ResizeToContents);
     header->setSortIndicatorShown(true);
-    header->setSortIndicator(1, Qt::AscendingOrder);
+    header->setSortIndicator(ShopColumn, Qt::AscendingOrder);
 
     FchPluginsCheckAll = new TCheckAllBox(header->viewport());
     FchPluginsCheckAll->setObjectName(QStringLiteral("chPluginsCheckAll"));
@@ -416,8 +432,8 @@ bool TMainWindow::eventFilter(QObject* AWatched, QEvent* AEvent) {
 // The box stands over the header cell of the check column.
 void TMainWindow::PlaceCheckAllBox() {
     const QHeaderView* header = FtlPlugins->header();
-    const int x =
-        header->sectionViewportPosition(0) + (header->sectionSize(0) - CheckAllBoxSize) / 2;
+    const int x = header->sectionViewportPosition(CheckColumn) +
+                  (header->sectionSize(CheckColumn) - CheckAllBoxSize) / 2;
     const int y = (header->height() - CheckAllBoxSize) / 2;
     FchPluginsCheckAll->move(std::max(0, x), std::max(0, y));
 }
@@ -441,9 +457,10 @@ void TMainWindow::FillPluginList() {
         const TPlugin& plugin = *FPlugins[index].Plugin;
         auto* row = new QTreeWidgetItem;
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        row->setCheckState(0, plugin.Enabled() ? Qt::Checked : Qt::Unchecked);
-        row->setText(1, ToQString(plugin.ResourceName()));
-        row->setData(0, PluginIndexRole, QVariant::fromValue(static_cast<qulonglong>(index)));
+        row->setCheckState(CheckColumn, plugin.Enabled() ? Qt::Checked : Qt::Unchecked);
+        row->setText(ShopColumn, ToQString(plugin.ResourceName()));
+        row->setData(CheckColumn, PluginIndexRole,
+                     QVariant::fromValue(static_cast<qulonglong>(index)));
         rows << row;
     }
     FtlPlugins->addTopLevelItems(rows);
@@ -459,12 +476,12 @@ void TMainWindow::chPluginsCheckAllPropertiesChange() {
     const bool checked = FchPluginsCheckAll->checkState() == Qt::Checked;
     for (int row = 0; row < ShopRowCount(); ++row) {
         ShopRowPlugin(row).SetEnabled(checked);
-        Row(row)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        Row(row)->setCheckState(CheckColumn, checked ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 void TMainWindow::clnPluginEnabledPropertiesChange(QTreeWidgetItem*, int AColumn) {
-    if (AColumn != 0 || FCheckBoxesLocked) {
+    if (AColumn != CheckColumn || FCheckBoxesLocked) {
         return;
     }
     FCheckBoxesLocked = true;
@@ -489,11 +506,11 @@ void TMainWindow::ReadPluginEnabledFlags() {
 }
 
 void TMainWindow::SetRowChecked(int ARow, bool AChecked) {
-    Row(ARow)->setCheckState(0, AChecked ? Qt::Checked : Qt::Unchecked);
+    Row(ARow)->setCheckState(CheckColumn, AChecked ? Qt::Checked : Qt::Unchecked);
 }
 
 bool TMainWindow::RowChecked(int ARow) const {
-    return Row(ARow)->checkState(0) == Qt::Checked;
+    return Row(ARow)->checkState(CheckColumn) == Qt::Checked;
 }
 
 // ---- search ----
@@ -507,7 +524,7 @@ void TMainWindow::buSearchClick() {
     if (FSearchControl->IsSearching()) {
         FGrid->SetSuggestedFileName(ToQString(FSearchControl->SearchText()));
     }
-    ShowFailedShops();
+    ShowShopOutcomes();
 }
 
 void TMainWindow::edSearchPropertiesButtonClick(int AIndex) {
@@ -529,7 +546,8 @@ TPlugin& TMainWindow::ShopRowPlugin(int ARow) const {
     if (row == nullptr) {
         throw std::out_of_range("shop list row out of range");
     }
-    const auto index = static_cast<std::size_t>(row->data(0, PluginIndexRole).toULongLong());
+    const auto index =
+        static_cast<std::size_t>(row->data(CheckColumn, PluginIndexRole).toULongLong());
     return *FPlugins.at(index).Plugin;
 }
 
@@ -552,7 +570,7 @@ void TMainWindow::EnterSearchMode() {
     FProgress->setValue(0);
     FProgress->show();
     ShowSearchProgress();
-    ShowFailedShops();
+    ShowShopOutcomes();
 }
 
 void TMainWindow::LeaveSearchMode() {
@@ -562,7 +580,7 @@ void TMainWindow::LeaveSearchMode() {
     FCancelAction->setEnabled(false);
     FtlPlugins->setEnabled(true);
     FProgress->hide();
-    ShowFailedShops();
+    ShowShopOutcomes();
 }
 
 // Shops done of shops ticked.
@@ -575,34 +593,66 @@ void TMainWindow::ShowSearchProgress() {
 
 void TMainWindow::ShopFinished() {
     ShowSearchProgress();
+    ShowShopOutcomes();
 }
 
-// The shops whose last search failed are marked, with the error as the row's hint.
-void TMainWindow::ShowFailedShops() {
+// Each shop of the last search that has ended shows its offer count. A failed shop is marked,
+// with the error as the row's hint; one that ended by itself with no offer at all is dimmed, so
+// a shop whose pages are no longer understood stands out. A cancelled shop shows nothing: its
+// count says nothing of the shop.
+void TMainWindow::ShowShopOutcomes() {
     // Marks are not check marks: the check handlers must not hear of them.
     const QSignalBlocker quiet(FtlPlugins);
+    bool counted = false;
     for (int row = 0; row < ShopRowCount(); ++row) {
-        QTreeWidgetItem* item = Row(row);
-        for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
-            item->setToolTip(column, QString());
+        ClearShopOutcome(*Row(row));
+        const std::optional<TShopTally> tally = FSearchControl->ShopTally(row);
+        if (!tally || !tally->Finished || tally->Canceled) {
+            continue;
         }
-        item->setIcon(1, QIcon());
-        item->setData(1, Qt::ForegroundRole, QVariant());
+        counted = true;
+        QTreeWidgetItem& item = *Row(row);
+        item.setText(CountColumn, QString::number(tally->Offers));
+        if (tally->Offers == 0) {
+            const QColor dimmed = FtlPlugins->palette().color(QPalette::Disabled, QPalette::Text);
+            SetRowLook(item, Translated(NoOffersHint), dimmed);
+        }
     }
+    // The narrow panel gives the shops' names all its room while there is no count to show.
+    FtlPlugins->setColumnHidden(CountColumn, !counted);
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const TShopFailure& failure : FSearchControl->FailedShops()) {
         QTreeWidgetItem* item = Row(failure.Row);
         if (item == nullptr) {
             continue;
         }
-        const QString hint = ToolTipText(
-            Translated(FailedShopHint).arg(QString::fromStdString(failure.ErrorMessage)));
-        for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
-            item->setToolTip(column, hint);
-        }
-        item->setIcon(1, warning);
-        item->setForeground(1, QBrush(Qt::darkRed));
+        SetRowLook(
+            *item,
+            ToolTipText(
+                Translated(FailedShopHint).arg(QString::fromStdString(failure.ErrorMessage))),
+            QColor(Qt::darkRed));
+        item->setIcon(ShopColumn, warning);
     }
+}
+
+void TMainWindow::ClearShopOutcome(QTreeWidgetItem& AItem) const {
+    for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
+        AItem.setToolTip(column, QString());
+        AItem.setData(column, Qt::ForegroundRole, QVariant());
+    }
+    AItem.setIcon(ShopColumn, QIcon());
+    AItem.setText(CountColumn, QString());
+    AItem.setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// The hint on every cell of the row, the colour on its shop and its count.
+void TMainWindow::SetRowLook(QTreeWidgetItem& AItem, const QString& AHint,
+                             const QColor& AColor) const {
+    for (int column = 0; column < FtlPlugins->columnCount(); ++column) {
+        AItem.setToolTip(column, AHint);
+    }
+    AItem.setForeground(ShopColumn, QBrush(AColor));
+    AItem.setForeground(CountColumn, QBrush(AColor));
 }
 
 } // namespace ortelan

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -131,7 +132,9 @@ private:
     void edSearchPropertiesButtonClick(int AIndex);
     void PlaceCheckAllBox();
     void ShowSearchProgress();
-    void ShowFailedShops();
+    void ShowShopOutcomes();
+    void ClearShopOutcome(QTreeWidgetItem& AItem) const;
+    void SetRowLook(QTreeWidgetItem& AItem, const QString& AHint, const QColor& AColor) const;
     QTreeWidgetItem* Row(int ARow) const;
 
     // Destroyed in reverse: the search control first (it cancels and waits), then the views,

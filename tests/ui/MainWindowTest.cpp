@@ -288,12 +288,78 @@ TEST_F(MainWindowTest, FailedShopsAreMarkedUntilTheNextSearch) {
     EXPECT_EQ(Window->Grid()->Model()->rowCount(), 2);
     EXPECT_EQ(Box(), Qt::Checked); // marking is not ticking
 
-    Shops.SetPage(HostB, "/search?q=porsche", TestPage({}));
+    Shops.SetPage(HostB, "/search?q=porsche", TestPage({{"Porsche 928"}}));
     Search("porsche");
     EXPECT_TRUE(failed->toolTip(1).isEmpty());
     EXPECT_TRUE(failed->icon(1).isNull());
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_TRUE(failed->toolTip(1).isEmpty());
+    EXPECT_TRUE(failed->icon(1).isNull());
+}
+
+// After each shop's search its row shows how many offers it gave. A shop whose pages are no
+// longer understood (its offer blocks renamed) gives none and is dimmed with a hint saying so; a
+// failing shop keeps its mark; the next search clears every count at once, and a shop stopped by
+// a cancel shows none, since its count says nothing of the shop.
+TEST_F(MainWindowTest, EachShopShowsItsOfferCountAndAShopWithNoneIsDimmed) {
+    std::string renamed = TestPage({{"Porsche 356"}, {"Porsche 550"}});
+    for (std::size_t at = renamed.find("<p>"); at != std::string::npos;
+         at = renamed.find("<p>", at)) {
+        renamed.replace(at, 3, "<div class=\"offer\">");
+    }
+    Shops.SetPage(HostA, "/search?q=porsche", TestPage({{"Porsche 911"}, {"Porsche 917"}}));
+    Shops.SetPage(HostB, "/search?q=porsche", renamed);
+    Shops.SetFailure(HostC, "/search?q=porsche", TFailure::Status500);
+    const QTreeWidget& list = *Window->PluginList();
+    EXPECT_TRUE(list.isColumnHidden(2)); // no count yet: the names get the room
+    Search("porsche");
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_FALSE(list.isColumnHidden(2));
+
+    const auto count = [&list](int ARow) { return list.topLevelItem(ARow)->text(2); };
+    const auto colour = [&list](int ARow, int AColumn) {
+        return list.topLevelItem(ARow)->data(AColumn, Qt::ForegroundRole);
+    };
+    const QColor dimmed = list.palette().color(QPalette::Disabled, QPalette::Text);
+    EXPECT_EQ(count(0), "2");
+    EXPECT_EQ(count(1), "0");
+    EXPECT_EQ(count(2), "0");
+
+    EXPECT_FALSE(colour(0, 1).isValid());
+    EXPECT_TRUE(ShownToolTip(0).isEmpty());
+
+    EXPECT_EQ(colour(1, 1).value<QBrush>().color(), dimmed);
+    EXPECT_EQ(colour(1, 2).value<QBrush>().color(), dimmed);
+    EXPECT_TRUE(ShownToolTip(1).startsWith("Ни одного предложения."))
+        << ShownToolTip(1).toStdString();
+    EXPECT_TRUE(list.topLevelItem(1)->icon(1).isNull());
+
+    EXPECT_TRUE(ShownToolTip(2).startsWith("Ошибка поиска: "));
+    EXPECT_FALSE(list.topLevelItem(2)->icon(1).isNull());
+    EXPECT_NE(colour(2, 1).value<QBrush>().color(), dimmed);
+    EXPECT_EQ(EnabledFlags(), (std::vector<bool>{true, true, true})); // marking is not ticking
+    EXPECT_EQ(Box(), Qt::Checked);
+
+    TGate releaseB;
+    TStandInPage held;
+    held.Body = TestPage({{"Porsche 356"}});
+    held.BeforeAnswer = [&releaseB] { releaseB.WaitFor(std::chrono::seconds(10)); };
+    Shops.SetPage(HostB, "/search?q=porsche", std::move(held));
+    Search("porsche");
+    EXPECT_TRUE(list.isColumnHidden(2));
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_TRUE(count(row).isEmpty()) << row;
+        EXPECT_TRUE(list.topLevelItem(row)->toolTip(1).isEmpty()) << row;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return count(0) == "2" && count(2) == "0"; }));
+    EXPECT_TRUE(count(1).isEmpty()); // still searching
+    QTest::mouseClick(Window->SearchEdit()->Button(0), Qt::LeftButton);
+    releaseB.Open();
+    ASSERT_FALSE(Window->SearchControl().IsSearching());
+    EXPECT_TRUE(count(1).isEmpty());
+    EXPECT_FALSE(colour(1, 1).isValid());
+    EXPECT_TRUE(ShownToolTip(1).isEmpty());
+    EXPECT_EQ(count(0), "2");
 }
 
 TEST_F(MainWindowTest, PageTextInAFailedShopsTooltipShowsAsItIs) {
