@@ -122,6 +122,7 @@ void PrintChecks(std::ostream& out, const std::vector<TShopCheck>& checks, bool 
         return;
     }
     std::vector<TTextRow> rows;
+    rows.reserve(checks.size());
     for (const TShopCheck& check : checks) {
         rows.push_back({check.Shop->Plugin->ResourceName(), Number(check.Tally.Pages),
                         Number(check.Tally.Offers), Number(check.Tally.WithoutTitle),
