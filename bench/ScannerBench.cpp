@@ -167,10 +167,14 @@ std::string MakePage(std::size_t size) {
     return page;
 }
 
+// Each page is made when a benchmark first asks for it.
 const std::string& Page(std::int64_t size) {
-    static const std::string small = MakePage(1 << 20);
+    if (size == (1 << 20)) {
+        static const std::string small = MakePage(1 << 20);
+        return small;
+    }
     static const std::string large = MakePage(20 << 20);
-    return size == (1 << 20) ? small : large;
+    return large;
 }
 
 void ConnectAll(ortelan::TWebHTMLScan& scan) {
@@ -187,6 +191,50 @@ int ScanPage(ortelan::TWebHTMLScan& scan, std::string_view bytes) {
     return scan.TokensCount();
 }
 
+// What each benchmark times, out of line under a name of its own (Timed...), so that
+// bench/callgrind-scanner.sh can count the instructions of the timed code alone.
+[[gnu::noinline]] int TimedScanner(ortelan::TWebHTMLScan& scan, std::string_view page) {
+    const int tokens = ScanPage(scan, page);
+    scan.SetHTML(ortelan::TStringList{});
+    return tokens;
+}
+
+[[gnu::noinline]] int TimedLoadOnly(std::string_view page) {
+    return ortelan::BytesToLines(page).Count();
+}
+
+[[gnu::noinline]] bool TimedParseOnly(ortelan::TWebHTMLScan& scan) {
+    return scan.Parse();
+}
+
+// The callbacks only count start tags, to show that libxml2 read the whole page.
+void CountStartElement(void* count, const xmlChar*, const xmlChar**) {
+    ++*static_cast<std::int64_t*>(count);
+}
+void NoEndElement(void*, const xmlChar*) {}
+void NoCharacters(void*, const xmlChar*, int) {}
+
+[[gnu::noinline]] std::int64_t TimedLibXml2(std::string_view page) {
+    htmlSAXHandler sax{};
+    sax.startElement = CountStartElement;
+    sax.endElement = NoEndElement;
+    sax.characters = NoCharacters;
+    std::int64_t elements = 0;
+    const htmlParserCtxtPtr context =
+        htmlCreatePushParserCtxt(&sax, &elements, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    htmlCtxtUseOptions(context, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    htmlParseChunk(context, page.data(), static_cast<int>(page.size()), 1);
+    htmlFreeParserCtxt(context);
+    return elements;
+}
+
+[[gnu::noinline]] void TimedGumbo(std::string_view page) {
+    GumboOutput* const output =
+        gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+    benchmark::DoNotOptimize(output->root);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+}
+
 void BM_Scanner(benchmark::State& state) {
     const std::string& page = Page(state.range(0));
     ortelan::TWebHTMLScan scan;
@@ -195,8 +243,7 @@ void BM_Scanner(benchmark::State& state) {
     scan.OnStartTagEvent = [&startTags](ortelan::TTextArg, ortelan::TAttributes, ortelan::TPosition,
                                         ortelan::TPosition) { ++startTags; };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ScanPage(scan, page));
-        scan.SetHTML(ortelan::TStringList{});
+        benchmark::DoNotOptimize(TimedScanner(scan, page));
     }
     const std::int64_t startTagsPerPage = startTags / state.iterations();
     state.counters["start_tags"] = static_cast<double>(startTagsPerPage);
@@ -208,7 +255,7 @@ void BM_Scanner(benchmark::State& state) {
 void BM_ScannerLoadOnly(benchmark::State& state) {
     const std::string& page = Page(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ortelan::BytesToLines(page));
+        benchmark::DoNotOptimize(TimedLoadOnly(page));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
@@ -221,32 +268,16 @@ void BM_ScannerParseOnly(benchmark::State& state) {
         state.PauseTiming();
         scan.SetHTML(ortelan::BytesToLines(page));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(scan.Parse());
+        benchmark::DoNotOptimize(TimedParseOnly(scan));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 
-// The callbacks only count start tags, to show that libxml2 read the whole page.
-void CountStartElement(void* count, const xmlChar*, const xmlChar**) {
-    ++*static_cast<std::int64_t*>(count);
-}
-void NoEndElement(void*, const xmlChar*) {}
-void NoCharacters(void*, const xmlChar*, int) {}
-
 void BM_LibXml2Sax(benchmark::State& state) {
     const std::string& page = Page(state.range(0));
-    htmlSAXHandler sax{};
-    sax.startElement = CountStartElement;
-    sax.endElement = NoEndElement;
-    sax.characters = NoCharacters;
     std::int64_t elements = 0;
     for (auto _ : state) {
-        elements = 0;
-        const htmlParserCtxtPtr context =
-            htmlCreatePushParserCtxt(&sax, &elements, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
-        htmlCtxtUseOptions(context, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-        htmlParseChunk(context, page.data(), static_cast<int>(page.size()), 1);
-        htmlFreeParserCtxt(context);
+        elements = TimedLibXml2(page);
     }
     state.counters["start_tags"] = static_cast<double>(elements);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
@@ -255,10 +286,7 @@ void BM_LibXml2Sax(benchmark::State& state) {
 void BM_Gumbo(benchmark::State& state) {
     const std::string& page = Page(state.range(0));
     for (auto _ : state) {
-        GumboOutput* const output =
-            gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
-        benchmark::DoNotOptimize(output->root);
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
+        TimedGumbo(page);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
