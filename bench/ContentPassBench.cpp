@@ -6,8 +6,9 @@
 //
 // Each page is made from the shop's fixture page: its offer blocks are repeated until the page
 // is about 1 MiB, between the fixture's own head and foot, so the plugin reads a large page of
-// its shop's layout and encoding (CK-Modelcars: UTF-8, div blocks; Ritmonexx: Windows-1251,
-// table cells). The pass must find every repeated offer, or the benchmark reports an error.
+// its shop's layout and encoding (CK-Modelcars: div blocks, UTF-8 without a byte-order mark;
+// Ritmonexx: table cells, Windows-1251). The pass must find every repeated offer, or the
+// benchmark reports an error.
 
 #include "engine/plugin/PageParsers.h"
 #include "plugins/ShopRegistry.h"
@@ -80,13 +81,17 @@ int CountOffers(TPlugin& plugin, std::string_view page) {
     return parser.Items().Count();
 }
 
-// The timed body, out of line under a name of its own for bench/callgrind-scanner.sh: the page
-// loaded, its content pass, the lines freed.
-[[gnu::noinline]] int TimedContentPass(TContentParser& parser, TPlugin& plugin,
-                                       std::string_view page) {
+// What a search does with a loaded page: the page's lines, its content pass, the lines freed.
+int ContentPass(TContentParser& parser, TPlugin& plugin, std::string_view page) {
     const TStringList lines = BytesToLines(page);
     parser.Execute(plugin, lines);
     return parser.Items().Count();
+}
+
+// The timed body, out of line under a name of its own for bench/callgrind-scanner.sh.
+[[gnu::noinline]] int TimedContentPass(TContentParser& parser, TPlugin& plugin,
+                                       std::string_view page) {
+    return ContentPass(parser, plugin, page);
 }
 
 void BM_ContentPass(benchmark::State& state, const TShopPage& shop) {
@@ -95,7 +100,10 @@ void BM_ContentPass(benchmark::State& state, const TShopPage& shop) {
     TPlugin& plugin = *FindShop(shops, shop.Shop)->Plugin;
     // Every offer of the fixture lies in its blocks, so the large page holds them Repeats times.
     const int expected = CountOffers(plugin, ReadFixture(shop.Fixture)) * page.Repeats;
+    // A search's content parser goes through page after page: the figure is that of a parser
+    // that has read a page before, not of its first.
     TContentParser parser;
+    ContentPass(parser, plugin, page.Bytes);
     int offers = 0;
     for (auto _ : state) {
         offers = TimedContentPass(parser, plugin, page.Bytes);

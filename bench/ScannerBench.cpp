@@ -240,6 +240,10 @@ void BM_Scanner(benchmark::State& state) {
     ortelan::TWebHTMLScan scan;
     ConnectAll(scan);
     std::int64_t startTags = 0;
+    // A scanner goes through page after page: the figure is that of a scanner that has parsed a
+    // page before, not of its first.
+    ScanPage(scan, page);
+    scan.SetHTML(ortelan::TStringList{});
     scan.OnStartTagEvent = [&startTags](ortelan::TTextArg, ortelan::TAttributes, ortelan::TPosition,
                                         ortelan::TPosition) { ++startTags; };
     for (auto _ : state) {
@@ -264,6 +268,7 @@ void BM_ScannerParseOnly(benchmark::State& state) {
     const std::string& page = Page(state.range(0));
     ortelan::TWebHTMLScan scan;
     ConnectAll(scan);
+    ScanPage(scan, page);
     for (auto _ : state) {
         state.PauseTiming();
         scan.SetHTML(ortelan::BytesToLines(page));

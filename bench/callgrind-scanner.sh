@@ -33,8 +33,8 @@ cases=(
     "bench_scanner|BM_ScannerLoadOnly/1048576|TimedLoadOnly|Ortelan, loading alone (bytes → lines)"
     "bench_scanner|BM_LibXml2Sax/1048576|TimedLibXml2|libxml2 HTML SAX push parser"
     "bench_scanner|BM_Gumbo/1048576|TimedGumbo|Gumbo (tree built and freed)"
-    "bench_content|BM_ContentPass/CKModelcars|TimedContentPass|content pass, CK-Modelcars page (UTF-8, 1 MiB)"
-    "bench_content|BM_ContentPass/Ritmonexx|TimedContentPass|content pass, Ritmonexx page (Windows-1251, 1 MiB)"
+    "bench_content|BM_ContentPass/CKModelcars|TimedContentPass|content pass, CK-Modelcars page (div blocks, 1 MiB)"
+    "bench_content|BM_ContentPass/Ritmonexx|TimedContentPass|content pass, Ritmonexx page (table cells, 1 MiB)"
 )
 
 # The collected instructions divided by the calls of the timed function: callgrind writes each
