@@ -166,21 +166,26 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
-// How many line buffers the collector keeps for the next tag.
+// How many strings the collector keeps aside for tags with more attributes than the one before.
 constexpr std::size_t SpareLines = 64;
 
-// Line buffers pass from tag to tag in no fixed order, so a short name=value leaves its buffer
-// to a long one as often as not; a kept buffer that has to grow grows to at least this size,
-// which holds the usual link or image address, and is then seldom reallocated again.
+// Line buffers pass from tag to tag, so a short name=value leaves its buffer to a long one as
+// often as not; a buffer that has to grow grows to at least this size, which holds the usual
+// link or image address, and is then seldom reallocated again.
 constexpr std::size_t LineBufferSize = 96;
 
-// Writes name=value over line, in the buffer it already has when that is large enough. Only
-// the lines whose buffers are kept for later tags (kept) get room to spare: a tag with
-// thousands of attributes must not cost thousands of oversized buffers.
-void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value, bool kept) {
+// A buffer that grew beyond this for one long value is not kept for the short values after it:
+// a page must not leave megabytes behind in a line of the next tag.
+constexpr std::size_t LongLine = 4096;
+
+// Writes name=value over line, in the buffer it already has when that is large enough.
+void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value) {
     const std::size_t size = name.size() + 1 + value.size();
+    if (line.capacity() > LongLine && size <= LongLine) {
+        std::u16string().swap(line);
+    }
     if (line.capacity() < size) {
-        line.reserve(kept ? std::max(size, LineBufferSize) : size);
+        line.reserve(std::max(size, LineBufferSize));
     }
     line.resize(size);
     char16_t* const out = line.data();
@@ -195,12 +200,15 @@ constexpr std::size_t IndexThreshold = 32;
 
 } // namespace
 
-void TWebAttributeCollector::Clear() {
+void TWebAttributeCollector::Begin(TStringList& list) {
+    FList = &list;
     FCount = 0;
-    if (FIndexed) {
-        FIndex = {};
-        FIndexed = false;
-    }
+    FDeleted = false;
+}
+
+void TWebAttributeCollector::Clear() {
+    Begin(FOwn);
+    FList = nullptr;
 }
 
 std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
@@ -211,7 +219,7 @@ std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
     return key;
 }
 
-std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
+std::size_t TWebAttributeCollector::Find(std::u16string_view name) {
     if (FIndexed) {
         const auto found = FIndex.find(FoldedKey(name));
         if (found == FIndex.end() || found->second.Head == found->second.Lines.size()) {
@@ -219,10 +227,11 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
         }
         return found->second.Lines[found->second.Head];
     }
+    const std::vector<std::u16string>& lines = Lines();
     for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive && line.NameLength == name.size() &&
-            SameTextQuick(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
+            SameTextQuick(std::u16string_view(lines[i]).substr(0, line.NameLength), name)) {
             return i;
         }
     }
@@ -230,11 +239,12 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
 }
 
 void TWebAttributeCollector::BuildIndex() {
+    const std::vector<std::u16string>& lines = Lines();
     for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive) {
             const std::u16string_view name =
-                std::u16string_view(line.Text).substr(0, line.NameLength);
+                std::u16string_view(lines[i]).substr(0, line.NameLength);
             FIndex[FoldedKey(name)].Lines.push_back(i);
         }
     }
@@ -245,12 +255,14 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     // A line's name ends at its first "=", so a name holding one matches no line.
     const std::size_t nameLength = std::min(name.find(u'='), name.size());
     const std::size_t found = nameLength == name.size() ? Find(name) : NotFound;
+    std::vector<std::u16string>& lines = Lines();
     if (value.empty()) {
         if (found == NotFound) {
             return;
         }
+        // The line keeps its slot until the tag ends, so that the others keep their numbers.
         FLines[found].Alive = false;
-        FLines[found].Text.clear();
+        FDeleted = true;
         if (FIndexed) {
             ++FIndex[FoldedKey(name)].Head; // the deleted line was its name's first
         }
@@ -258,61 +270,67 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     }
     if (found != NotFound) {
         // The line keeps its place and takes the name as written this time.
-        Compose(FLines[found].Text, name, value, found < SpareLines);
+        Compose(lines[found], name, value);
         return;
     }
-    // Lines are written over the strings of earlier tags, so that their buffers are reused.
+    if (FCount == lines.size()) {
+        if (FSpare.empty()) {
+            lines.emplace_back();
+        } else {
+            lines.push_back(std::move(FSpare.back()));
+            FSpare.pop_back();
+        }
+    }
     if (FCount == FLines.size()) {
         FLines.emplace_back();
     }
-    TLine& line = FLines[FCount++];
-    Compose(line.Text, name, value, FCount <= SpareLines);
-    line.NameLength = nameLength;
-    line.Alive = true;
+    Compose(lines[FCount], name, value);
+    FLines[FCount] = {nameLength, true};
+    ++FCount;
     if (FIndexed) {
-        FIndex[FoldedKey(name.substr(0, line.NameLength))].Lines.push_back(FCount - 1);
+        FIndex[FoldedKey(name.substr(0, nameLength))].Lines.push_back(FCount - 1);
     } else if (FCount >= IndexThreshold) {
         BuildIndex();
     }
 }
 
-void TWebAttributeCollector::MoveTo(TStringList& list) {
-    std::vector<std::u16string>& lines = list.Lines();
-    if (FCount == 0 && lines.empty()) {
-        Clear(); // a tag without attributes after another: nothing changes hands
-        return;
+void TWebAttributeCollector::End() {
+    std::vector<std::u16string>& lines = Lines();
+    if (FDeleted) {
+        std::size_t alive = 0;
+        for (std::size_t i = 0; i < FCount; ++i) {
+            if (FLines[i].Alive) {
+                lines[i].swap(lines[alive++]);
+            }
+        }
+        FCount = alive;
     }
-    std::size_t alive = 0;
-    for (std::size_t i = 0; i < FCount; ++i) {
-        alive += FLines[i].Alive ? 1 : 0;
-    }
-    // Swapping hands the list's previous strings back to the collector for the next tag, and a
-    // list that gets shorter hands over its surplus too, so that buffers circulate instead of
-    // being freed and allocated again tag after tag.
-    // A list that gets longer takes its new strings from the collector's spare lines, so that
-    // the number of buffers stays the same and none is allocated in place of one set aside.
-    while (lines.size() > alive) {
-        if (FLines.size() < SpareLines) {
-            FLines.emplace_back().Text.swap(lines.back());
+    // The strings the previous tag needed beyond this one's are kept aside for a later tag
+    // with more attributes, so that the number of buffers in circulation stays the same.
+    while (lines.size() > FCount) {
+        if (FSpare.size() < SpareLines && lines.back().capacity() <= LongLine) {
+            FSpare.push_back(std::move(lines.back()));
         }
         lines.pop_back();
     }
-    while (lines.size() < alive && FLines.size() > FCount) {
-        lines.push_back(std::move(FLines.back().Text));
-        FLines.pop_back();
+    if (FIndexed) {
+        FIndex = {};
+        FIndexed = false;
     }
-    lines.resize(alive);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < FCount; ++i) {
-        if (FLines[i].Alive) {
-            lines[next++].swap(FLines[i].Text);
-        }
-    }
-    Clear();
-    // One tag with thousands of attributes must not leave thousands of buffers behind.
+    // One tag with thousands of attributes must not leave thousands of entries behind.
     if (FLines.size() > SpareLines) {
         FLines.resize(SpareLines);
+        FLines.shrink_to_fit();
     }
+    FCount = 0;
+    FDeleted = false;
+}
+
+void TWebAttributeCollector::MoveTo(TStringList& list) {
+    End();
+    list.Lines().swap(FOwn.Lines());
+    FOwn.Clear();
+    Clear();
 }
 
 void TWebHTMLLex::SkipSpaces(TWebMemoryStream& aStream) {
@@ -427,14 +445,16 @@ const TWebToken& TWebHTMLLex::SelfClosedEnd() {
     FName.assign(u"/").append(FTagsStack.back());
     FTagsStack.pop_back();
     FTagToken.SetTokenText(FName);
-    FTagToken.Attributes().Clear();
+    FCollector.Begin(FTagToken.Attributes());
+    FCollector.End();
     return FTagToken;
 }
 
 const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16string_view name) {
     FTagToken.SetTokenText(u"!--");
     TStringList& attributes = FTagToken.Attributes();
-    attributes.Clear();
+    FCollector.Begin(attributes);
+    FCollector.End();
     if (name.substr(3).find(u"--") != std::u16string_view::npos) {
         if (ReadChar(aStream) == u'>') {
             return FTagToken; // «<!--x-->»: the whole comment was the name
@@ -457,7 +477,7 @@ const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16str
 
 const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_view name) {
     FTagToken.SetTokenText(name);
-    FCollector.Clear();
+    FCollector.Begin(FTagToken.Attributes());
     for (;;) {
         SkipSpaces(aStream);
         if (aStream.AtEnd()) {
@@ -500,7 +520,7 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
         }
         FCollector.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
     }
-    FCollector.MoveTo(FTagToken.Attributes());
+    FCollector.End();
     return FTagToken;
 }
 
