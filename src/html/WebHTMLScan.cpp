@@ -240,208 +240,271 @@ std::int32_t ReadInt(std::u16string_view value) {
     return number < Limit ? static_cast<std::int32_t>(number) : 0;
 }
 
-// Reads a record's fields from a tag's attributes. Value(name) as the string list defines it
-// (the first line with a "=" whose name matches without regard to case), with each line split
-// once rather than once per field: a cell's record alone looks up fifteen names.
-struct TNamedValue {
+// A record's field: the attribute it is read from (its name matched without regard to case, as
+// the string list matches names) and how its value is read; an absent attribute reads as the
+// empty value.
+template <typename Record> struct TField {
     std::u16string_view Name;
-    std::u16string_view Value;
+    void (*Read)(Record& record, std::u16string_view value);
 };
 
-class TAttributeReader {
-public:
-    // named is scratch space that one scan reuses for every tag.
-    TAttributeReader(const TStringList& attributes, std::vector<TNamedValue>& named)
-        : FAttributes(attributes), FNamed(named) {
-        FNamed.clear();
-        for (const std::u16string& line : attributes.Lines()) {
-            const std::size_t separator = line.find(u'=');
-            if (separator != std::u16string::npos) {
-                const std::u16string_view view = line;
-                FNamed.push_back({view.substr(0, separator), view.substr(separator + 1)});
+template <typename Record, typename Value> Record RecordOf(Value Record::*);
+template <auto Member> using TRecordOf = decltype(RecordOf(Member));
+
+template <auto Member> void TextField(TRecordOf<Member>& record, std::u16string_view value) {
+    (record.*Member).assign(value);
+}
+template <auto Member> void IntField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadInt(value);
+}
+template <auto Member, const auto& Keywords, auto Otherwise>
+void ChoiceField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, Keywords, Otherwise);
+}
+template <auto Member> void AlignField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, AlignKeywords, haLeft);
+}
+template <auto Member> void VAlignField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, VAlignKeywords, vaBaseLine);
+}
+template <auto Member> void ResizeField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, ResizeKeywords, hrNoResize);
+}
+template <auto Member> void ScrollingField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, ScrollingKeywords, hsAuto);
+}
+template <auto Member> void FrameBorderField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, FrameBorderKeywords, fbYes);
+}
+// True when the value is the keyword, whatever the case of its letters.
+template <auto Member, const std::u16string_view& Keyword>
+void KeywordField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = SameTextAscii(value, Keyword);
+}
+
+constexpr std::u16string_view NoWrap = u"NOWRAP";
+constexpr std::u16string_view Disabled = u"DISABLED";
+
+// A flag of a record: true when a line of the list is the bare word. The lexer stores no such
+// line, so these fields stay false on every page.
+template <typename Record> struct TFlag {
+    std::u16string_view Word;
+    bool Record::*Member;
+};
+
+template <typename Record> constexpr std::array<TFlag<Record>, 0> NoFlags{};
+
+// Reads a record from a tag's attributes in one pass over the lines rather than one search of
+// the list per field (a cell's record alone has fifteen). Every field is first read as absent;
+// then each line sets the field it names. Lines are taken last to first, so that of two lines
+// with the same name the first wins, as the list's Value finds it.
+template <typename Record, std::size_t N, std::size_t F>
+void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, N>& fields,
+                const std::array<TFlag<Record>, F>& flags, Record& record) {
+    for (const TField<Record>& field : fields) {
+        field.Read(record, {});
+    }
+    for (const TFlag<Record>& flag : flags) {
+        record.*flag.Member = false;
+    }
+    const std::vector<std::u16string>& lines = attributes.Lines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const std::u16string_view text = *line;
+        const std::size_t separator = text.find(u'=');
+        if (separator == std::u16string_view::npos) {
+            for (const TFlag<Record>& flag : flags) {
+                record.*flag.Member |= SameText(text, flag.Word);
+            }
+            continue;
+        }
+        const std::u16string_view name = text.substr(0, separator);
+        for (const TField<Record>& field : fields) {
+            if (SameTextQuick(name, field.Name)) {
+                field.Read(record, text.substr(separator + 1));
+                break;
             }
         }
     }
+}
 
-    std::u16string_view Value(std::u16string_view name) const {
-        for (const TNamedValue& line : FNamed) {
-            if (SameTextQuick(line.Name, name)) {
-                return line.Value;
-            }
-        }
-        return {};
-    }
-    std::int32_t Int(std::u16string_view name) const { return ReadInt(Value(name)); }
-    // True when the value is the keyword, whatever the case of its letters.
-    bool Keyword(std::u16string_view name, std::u16string_view keyword) const {
-        return SameTextAscii(Value(name), keyword);
-    }
-    // True when a line of the list is the bare word; the lexer stores none such, so these
-    // fields stay false on every page.
-    bool Flag(std::u16string_view word) const { return FAttributes.IndexOfText(word) >= 0; }
-    template <typename Enum, std::size_t N>
-    Enum Choice(std::u16string_view name, const std::array<TKeyword<Enum>, N>& keywords,
-                Enum otherwise) const {
-        return ReadEnum(Value(name), keywords, otherwise);
-    }
-    TWebHTMLAlign Align() const { return Choice(u"ALIGN", AlignKeywords, haLeft); }
-    TWebHTMLVAlign VAlign() const { return Choice(u"VALIGN", VAlignKeywords, vaBaseLine); }
-    TWebHTMLResize Resize() const { return Choice(u"NORESIZE", ResizeKeywords, hrNoResize); }
-    TWebHTMLScrolling Scrolling() const { return Choice(u"SCROLLING", ScrollingKeywords, hsAuto); }
-    TWebHTMLFrameBorder FrameBorder() const {
-        return Choice(u"FRAMEBORDER", FrameBorderKeywords, fbYes);
-    }
+template <typename Record, std::size_t N>
+void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, N>& fields,
+                Record& record) {
+    ReadRecord(attributes, fields, NoFlags<Record>, record);
+}
 
-private:
-    const TStringList& FAttributes;
-    std::vector<TNamedValue>& FNamed;
+using TImage = TWebImageTag;
+constexpr std::array<TField<TImage>, 9> ImageFields{{
+    {u"SRC", TextField<&TImage::SRC>},
+    {u"ALT", TextField<&TImage::ALT>},
+    {u"ALIGN", AlignField<&TImage::align>},
+    {u"WIDTH", IntField<&TImage::width>},
+    {u"HEIGHT", IntField<&TImage::height>},
+    {u"BORDER", IntField<&TImage::border>},
+    {u"HSPACE", IntField<&TImage::hspace>},
+    {u"VSPACE", IntField<&TImage::vspace>},
+    {u"USEMAP", TextField<&TImage::usemap>},
+}};
+constexpr std::array<TFlag<TImage>, 1> ImageFlags{{{u"ISMAP", &TImage::ismap}}};
+
+using TApplet = TWebAppletTag;
+constexpr std::array<TField<TApplet>, 11> AppletFields{{
+    {u"ALIGN", AlignField<&TApplet::align>},
+    {u"CODE", TextField<&TApplet::code>},
+    {u"CODEBASE", TextField<&TApplet::codebase>},
+    {u"DATAFLD", TextField<&TApplet::dataFld>},
+    {u"DATASRC", TextField<&TApplet::dataSrc>},
+    {u"HSPACE", IntField<&TApplet::hspace>},
+    {u"VSPACE", IntField<&TApplet::vspace>},
+    {u"ID", TextField<&TApplet::id>},
+    {u"NAME", TextField<&TApplet::name>},
+    {u"SRC", TextField<&TApplet::src>},
+    {u"TITLE", TextField<&TApplet::title>},
+}};
+constexpr std::array<TFlag<TApplet>, 1> AppletFlags{{{u"ISTEXTEDIT", &TApplet::isTextEdit}}};
+
+using TForm = TWebFormTag;
+constexpr std::array<TField<TForm>, 6> FormFields{{
+    {u"ACTION", TextField<&TForm::action>},
+    {u"ID", TextField<&TForm::id>},
+    {u"METHOD", TextField<&TForm::method>},
+    {u"NAME", TextField<&TForm::name>},
+    {u"TARGET", TextField<&TForm::target>},
+    {u"TITLE", TextField<&TForm::title>},
+}};
+
+using TFrame = TWebFrameTag;
+constexpr std::array<TField<TFrame>, 10> FrameFields{{
+    {u"BORDERCOLOR", TextField<&TFrame::borderColor>},
+    {u"FRAMEBORDER", TextField<&TFrame::frameBorder>},
+    {u"HEIGHT", IntField<&TFrame::height>},
+    {u"ID", TextField<&TFrame::id>},
+    {u"MARGINHEIGHT", IntField<&TFrame::marginHeight>},
+    {u"MARGINWIDTH", IntField<&TFrame::marginWidth>},
+    {u"NAME", TextField<&TFrame::name>},
+    {u"NORESIZE", ResizeField<&TFrame::noResize>},
+    {u"SCROLLING", ScrollingField<&TFrame::scrolling>},
+    {u"SRC", TextField<&TFrame::src>},
+}};
+
+using TFrameSet = TWebFrameSetTag;
+constexpr std::array<TField<TFrameSet>, 7> FrameSetFields{{
+    {u"BORDER", IntField<&TFrameSet::border>},
+    {u"BORDERCOLOR", TextField<&TFrameSet::borderColor>},
+    {u"COLS", IntField<&TFrameSet::cols>},
+    {u"FRAMEBORDER", FrameBorderField<&TFrameSet::frameBorder>},
+    {u"FRAMESPACING", IntField<&TFrameSet::frameSpacing>},
+    {u"ID", TextField<&TFrameSet::id>},
+    {u"ROWS", IntField<&TFrameSet::rows>},
+}};
+
+using TIFrame = TWebIFrameTag;
+constexpr std::array<TField<TIFrame>, 13> IFrameFields{{
+    {u"ALIGN", AlignField<&TIFrame::align>},
+    {u"BORDER", IntField<&TIFrame::border>},
+    {u"BORDERCOLOR", TextField<&TIFrame::borderColor>},
+    {u"FRAMEBORDER", FrameBorderField<&TIFrame::frameBorder>},
+    {u"FRAMESPACING", IntField<&TIFrame::frameSpacing>},
+    {u"HEIGHT", IntField<&TIFrame::height>},
+    {u"HSPACE", IntField<&TIFrame::hspace>},
+    {u"ID", TextField<&TIFrame::id>},
+    {u"NORESIZE", ResizeField<&TIFrame::noResize>},
+    {u"SCROLLING", ScrollingField<&TIFrame::scrolling>},
+    {u"SRC", TextField<&TIFrame::src>},
+    {u"VSPACE", IntField<&TIFrame::vspace>},
+    {u"WIDTH", IntField<&TIFrame::width>},
+}};
+
+using TObject = TWebObjectTag;
+constexpr std::array<TField<TObject>, 13> ObjectFields{{
+    {u"ALIGN", AlignField<&TObject::align>},
+    {u"CODE", TextField<&TObject::code>},
+    {u"CODEBASE", TextField<&TObject::codebase>},
+    {u"DATAFLD", TextField<&TObject::dataFld>},
+    {u"DATA", TextField<&TObject::data>},
+    {u"DATASRC", TextField<&TObject::dataSrc>},
+    {u"DISABLED", KeywordField<&TObject::disabled, Disabled>},
+    {u"HEIGHT", IntField<&TObject::height>},
+    {u"ID", TextField<&TObject::id>},
+    {u"NAME", TextField<&TObject::name>},
+    {u"TITLE", TextField<&TObject::title>},
+    {u"TYPE", TextField<&TObject::type_>},
+    {u"WIDTH", IntField<&TObject::width>},
+}};
+constexpr std::array<TFlag<TObject>, 1> ObjectFlags{{{u"ISTEXTEDIT", &TObject::isTextEdit}}};
+
+using TTable = TWebTableTag;
+constexpr std::array<TField<TTable>, 21> TableFields{{
+    {u"ALIGN", AlignField<&TTable::align>},
+    {u"BACKGROUND", TextField<&TTable::background>},
+    {u"BGCOLOR", TextField<&TTable::bgColor>},
+    {u"BORDER", IntField<&TTable::border>},
+    {u"BORDERCOLOR", TextField<&TTable::borderColor>},
+    {u"BORDERCOLORDARK", TextField<&TTable::borderColorDark>},
+    {u"BORDERCOLORLIGHT", TextField<&TTable::borderColorLight>},
+    {u"CELLPADDING", IntField<&TTable::cellPadding>},
+    {u"CELLSPACING", IntField<&TTable::cellSpacing>},
+    {u"COLS", IntField<&TTable::cols>},
+    {u"FRAME", ChoiceField<&TTable::frame, TableFrameKeywords, tfAbove>},
+    {u"HEIGHT", IntField<&TTable::height>},
+    {u"ID", TextField<&TTable::id>},
+    {u"RULES", ChoiceField<&TTable::rules, TableRulesKeywords, trAll>},
+    {u"SCROLLHEIGHT", IntField<&TTable::scrollHeight>},
+    {u"SCROLLLEFT", IntField<&TTable::scrollLeft>},
+    {u"SCROLLTOP", IntField<&TTable::scrollTop>},
+    {u"SCROLLWIDTH", IntField<&TTable::scrollWidth>},
+    {u"STYLE", TextField<&TTable::style>},
+    {u"TITLE", TextField<&TTable::title>},
+    {u"WIDTH", IntField<&TTable::width>},
+}};
+
+using TTr = TWebTrTag;
+constexpr std::array<TField<TTr>, 8> TrFields{{
+    {u"ALIGN", AlignField<&TTr::align>},
+    {u"BGCOLOR", TextField<&TTr::bgColor>},
+    {u"BORDERCOLOR", TextField<&TTr::borderColor>},
+    {u"BORDERCOLORDARK", TextField<&TTr::borderColorDark>},
+    {u"BORDERCOLORLIGHT", TextField<&TTr::borderColorLight>},
+    {u"STYLE", TextField<&TTr::style>},
+    {u"TITLE", TextField<&TTr::title>},
+    {u"VALIGN", VAlignField<&TTr::valign>},
+}};
+
+using TTd = TWebTdTag;
+constexpr std::array<TField<TTd>, 15> TdFields{{
+    {u"ALIGN", AlignField<&TTd::align>},
+    {u"BACKGROUND", TextField<&TTd::background>},
+    {u"BGCOLOR", TextField<&TTd::bgColor>},
+    {u"BORDERCOLOR", TextField<&TTd::borderColor>},
+    {u"BORDERCOLORDARK", TextField<&TTd::borderColorDark>},
+    {u"BORDERCOLORLIGHT", TextField<&TTd::borderColorLight>},
+    {u"COLSPAN", IntField<&TTd::colSpan>},
+    {u"HEIGHT", IntField<&TTd::height>},
+    {u"ID", TextField<&TTd::id>},
+    {u"NOWRAP", KeywordField<&TTd::noWrap, NoWrap>},
+    {u"ROWSPAN", IntField<&TTd::rowSpan>},
+    {u"STYLE", TextField<&TTd::style>},
+    {u"TITLE", TextField<&TTd::title>},
+    {u"VALIGN", VAlignField<&TTd::valign>},
+    {u"WIDTH", IntField<&TTd::width>},
+}};
+
+// What a link and a script keep of their start tags.
+struct TLinkStart {
+    TText URL;
+    TText Target;
 };
+constexpr std::array<TField<TLinkStart>, 2> LinkFields{{
+    {u"HREF", TextField<&TLinkStart::URL>},
+    {u"TARGET", TextField<&TLinkStart::Target>},
+}};
 
-void ReadImage(const TAttributeReader& a, TWebImageTag& r) {
-    r.SRC.assign(a.Value(u"SRC"));
-    r.ALT.assign(a.Value(u"ALT"));
-    r.align = a.Align();
-    r.width = a.Int(u"WIDTH");
-    r.height = a.Int(u"HEIGHT");
-    r.border = a.Int(u"BORDER");
-    r.hspace = a.Int(u"HSPACE");
-    r.vspace = a.Int(u"VSPACE");
-    r.usemap.assign(a.Value(u"USEMAP"));
-    r.ismap = a.Flag(u"ISMAP");
-}
-
-void ReadApplet(const TAttributeReader& a, TWebAppletTag& r) {
-    r.align = a.Align();
-    r.code.assign(a.Value(u"CODE"));
-    r.codebase.assign(a.Value(u"CODEBASE"));
-    r.dataFld.assign(a.Value(u"DATAFLD"));
-    r.dataSrc.assign(a.Value(u"DATASRC"));
-    r.hspace = a.Int(u"HSPACE");
-    r.vspace = a.Int(u"VSPACE");
-    r.id.assign(a.Value(u"ID"));
-    r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name.assign(a.Value(u"NAME"));
-    r.src.assign(a.Value(u"SRC"));
-    r.title.assign(a.Value(u"TITLE"));
-}
-
-void ReadForm(const TAttributeReader& a, TWebFormTag& r) {
-    r.action.assign(a.Value(u"ACTION"));
-    r.id.assign(a.Value(u"ID"));
-    r.method.assign(a.Value(u"METHOD"));
-    r.name.assign(a.Value(u"NAME"));
-    r.target.assign(a.Value(u"TARGET"));
-    r.title.assign(a.Value(u"TITLE"));
-}
-
-void ReadFrame(const TAttributeReader& a, TWebFrameTag& r) {
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.frameBorder.assign(a.Value(u"FRAMEBORDER"));
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.marginHeight = a.Int(u"MARGINHEIGHT");
-    r.marginWidth = a.Int(u"MARGINWIDTH");
-    r.name.assign(a.Value(u"NAME"));
-    r.noResize = a.Resize();
-    r.scrolling = a.Scrolling();
-    r.src.assign(a.Value(u"SRC"));
-}
-
-void ReadFrameSet(const TAttributeReader& a, TWebFrameSetTag& r) {
-    r.border = a.Int(u"BORDER");
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.cols = a.Int(u"COLS");
-    r.frameBorder = a.FrameBorder();
-    r.frameSpacing = a.Int(u"FRAMESPACING");
-    r.id.assign(a.Value(u"ID"));
-    r.rows = a.Int(u"ROWS");
-}
-
-void ReadIFrame(const TAttributeReader& a, TWebIFrameTag& r) {
-    r.align = a.Align();
-    r.border = a.Int(u"BORDER");
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.frameBorder = a.FrameBorder();
-    r.frameSpacing = a.Int(u"FRAMESPACING");
-    r.height = a.Int(u"HEIGHT");
-    r.hspace = a.Int(u"HSPACE");
-    r.id.assign(a.Value(u"ID"));
-    r.noResize = a.Resize();
-    r.scrolling = a.Scrolling();
-    r.src.assign(a.Value(u"SRC"));
-    r.vspace = a.Int(u"VSPACE");
-    r.width = a.Int(u"WIDTH");
-}
-
-void ReadObject(const TAttributeReader& a, TWebObjectTag& r) {
-    r.align = a.Align();
-    r.code.assign(a.Value(u"CODE"));
-    r.codebase.assign(a.Value(u"CODEBASE"));
-    r.dataFld.assign(a.Value(u"DATAFLD"));
-    r.data.assign(a.Value(u"DATA"));
-    r.dataSrc.assign(a.Value(u"DATASRC"));
-    r.disabled = a.Keyword(u"DISABLED", u"DISABLED");
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name.assign(a.Value(u"NAME"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.type_.assign(a.Value(u"TYPE"));
-    r.width = a.Int(u"WIDTH");
-}
-
-void ReadTable(const TAttributeReader& a, TWebTableTag& r) {
-    r.align = a.Align();
-    r.background.assign(a.Value(u"BACKGROUND"));
-    r.bgColor.assign(a.Value(u"BGCOLOR"));
-    r.border = a.Int(u"BORDER");
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
-    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
-    r.cellPadding = a.Int(u"CELLPADDING");
-    r.cellSpacing = a.Int(u"CELLSPACING");
-    r.cols = a.Int(u"COLS");
-    r.frame = a.Choice(u"FRAME", TableFrameKeywords, tfAbove);
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.rules = a.Choice(u"RULES", TableRulesKeywords, trAll);
-    r.scrollHeight = a.Int(u"SCROLLHEIGHT");
-    r.scrollLeft = a.Int(u"SCROLLLEFT");
-    r.scrollTop = a.Int(u"SCROLLTOP");
-    r.scrollWidth = a.Int(u"SCROLLWIDTH");
-    r.style.assign(a.Value(u"STYLE"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.width = a.Int(u"WIDTH");
-}
-
-void ReadTr(const TAttributeReader& a, TWebTrTag& r) {
-    r.align = a.Align();
-    r.bgColor.assign(a.Value(u"BGCOLOR"));
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
-    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
-    r.style.assign(a.Value(u"STYLE"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.valign = a.VAlign();
-}
-
-void ReadTd(const TAttributeReader& a, TWebTdTag& r) {
-    r.align = a.Align();
-    r.background.assign(a.Value(u"BACKGROUND"));
-    r.bgColor.assign(a.Value(u"BGCOLOR"));
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
-    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
-    r.colSpan = a.Int(u"COLSPAN");
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.noWrap = a.Keyword(u"NOWRAP", u"NOWRAP");
-    r.rowSpan = a.Int(u"ROWSPAN");
-    r.style.assign(a.Value(u"STYLE"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.valign = a.VAlign();
-    r.width = a.Int(u"WIDTH");
-}
+struct TScriptStart {
+    TWebHTMLScriptLanguage Language = slJavaScript;
+};
+constexpr std::array<TField<TScriptStart>, 1> ScriptFields{{
+    {u"LANGUAGE", ChoiceField<&TScriptStart::Language, ScriptLanguageKeywords, slJavaScript>},
+}};
 
 template <typename Handler, typename... Args> void Fire(const Handler& handler, Args&&... args) {
     if (handler) {
@@ -483,9 +546,8 @@ private:
     TTagKind FElement = TTagKind::ktNone;
     std::size_t FElementStart = 0;
     std::size_t FContentStart = 0;
-    TText FLinkURL;
-    TText FLinkTarget;
-    TWebHTMLScriptLanguage FLanguage = slJavaScript;
+    TLinkStart FLink;
+    TScriptStart FScript;
     TWebImageTag FImage;
     TWebAppletTag FApplet;
     TWebFormTag FForm;
@@ -497,7 +559,6 @@ private:
     TWebTrTag FTr;
     TWebTdTag FTd;
     std::u16string FCasedName;
-    std::vector<TNamedValue> FNamed;
 };
 
 void TScanRun::Run() {
@@ -610,29 +671,27 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
     if (!HasRecord(kind)) {
         return;
     }
-    const TAttributeReader read(attributes, FNamed);
     switch (kind) {
     case TTagKind::ktScript:
-        FLanguage = read.Choice(u"LANGUAGE", ScriptLanguageKeywords, slJavaScript);
+        ReadRecord(attributes, ScriptFields, FScript);
         break;
     case TTagKind::ktApplet:
-        ReadApplet(read, FApplet);
+        ReadRecord(attributes, AppletFields, AppletFlags, FApplet);
         break;
     case TTagKind::ktForm:
-        ReadForm(read, FForm);
+        ReadRecord(attributes, FormFields, FForm);
         break;
     case TTagKind::ktFrameSet:
-        ReadFrameSet(read, FFrameSet);
+        ReadRecord(attributes, FrameSetFields, FFrameSet);
         break;
     case TTagKind::ktObject:
-        ReadObject(read, FObject);
+        ReadRecord(attributes, ObjectFields, ObjectFlags, FObject);
         break;
     case TTagKind::ktA:
-        FLinkURL.assign(read.Value(u"HREF"));
-        FLinkTarget.assign(read.Value(u"TARGET"));
+        ReadRecord(attributes, LinkFields, FLink);
         break;
     case TTagKind::ktTd:
-        ReadTd(read, FTd);
+        ReadRecord(attributes, TdFields, FTd);
         break;
     default:
         break;
@@ -644,7 +703,7 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
     const TPosition start = Pos(FElementStart);
     switch (FElement) {
     case TTagKind::ktScript:
-        Fire(FScan.OnScriptTagEvent, content, FLanguage, attributes, start, end);
+        Fire(FScan.OnScriptTagEvent, content, FScript.Language, attributes, start, end);
         break;
     case TTagKind::ktTitle:
         Fire(FScan.OnTitleTagEvent, content, start, end);
@@ -681,7 +740,7 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
         break;
     case TTagKind::ktA:
         // A link reports the position of its "</a>", not of its start tag.
-        Fire(FScan.OnLinkTagEvent, FLinkURL, FLinkTarget, content, Pos(FTokenStart), end);
+        Fire(FScan.OnLinkTagEvent, FLink.URL, FLink.Target, content, Pos(FTokenStart), end);
         break;
     default:
         break;
@@ -694,7 +753,7 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
     switch (kind) {
     case TTagKind::ktImg:
         if (FScan.OnImageTagEvent) {
-            ReadImage(TAttributeReader(attributes, FNamed), FImage);
+            ReadRecord(attributes, ImageFields, ImageFlags, FImage);
             FScan.OnImageTagEvent(FImage, attributes, start, end);
         }
         break;
@@ -706,13 +765,13 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         break;
     case TTagKind::ktFrame:
         if (FScan.OnFrameTagEvent) {
-            ReadFrame(TAttributeReader(attributes, FNamed), FFrame);
+            ReadRecord(attributes, FrameFields, FFrame);
             FScan.OnFrameTagEvent(FFrame, attributes, start, end);
         }
         break;
     case TTagKind::ktIFrame:
         if (FScan.OnIFrameTagEvent) {
-            ReadIFrame(TAttributeReader(attributes, FNamed), FIFrame);
+            ReadRecord(attributes, IFrameFields, FIFrame);
             FScan.OnIFrameTagEvent(FIFrame, attributes, start);
         }
         break;
@@ -721,13 +780,13 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         break;
     case TTagKind::ktTable:
         if (FScan.OnTableTagEvent) {
-            ReadTable(TAttributeReader(attributes, FNamed), FTable);
+            ReadRecord(attributes, TableFields, FTable);
             FScan.OnTableTagEvent(FTable, attributes, start);
         }
         break;
     case TTagKind::ktTr:
         if (FScan.OnTrTagEvent) {
-            ReadTr(TAttributeReader(attributes, FNamed), FTr);
+            ReadRecord(attributes, TrFields, FTr);
             FScan.OnTrTagEvent(FTr, attributes, start);
         }
         break;
