@@ -2,10 +2,10 @@
 // HTML SAX parser and Gumbo over the same bytes, and the scanner's peak heap on the large page.
 //
 // What each timing includes:
-//   Scanner  - the whole path of a loaded page: bytes -> UTF-16 lines (BytesToLines),
-//              the lines handed to the scanner, Parse (which joins them and scans), with all 29
-//              events connected to handlers that do nothing, and the lines freed. ScannerLoadOnly
-//              and ScannerParseOnly time its two halves.
+//   Scanner  - the whole path of a loaded page: bytes -> the scanner's UTF-16 text (LoadHTML,
+//              which decodes as page loading does), and Parse with all 29 events connected to
+//              handlers that do nothing. ScannerLoadOnly and ScannerParseOnly time its two
+//              halves.
 //   LibXml2  - a push parser over the bytes with startElement, endElement and characters
 //              callbacks that do nothing (no tree is built), freed afterwards.
 //   Gumbo    - gumbo_parse (a full tree) and gumbo_destroy_output.
@@ -184,9 +184,10 @@ void ConnectAll(ortelan::TWebHTMLScan& scan) {
 #undef ORTELAN_CONNECT_NO_OP
 }
 
-// Loads the page the way page loading does and scans it; returns the tokens kept.
+// Loads the page into the scanner, decoded as page loading decodes it, and scans it; returns
+// the tokens kept.
 int ScanPage(ortelan::TWebHTMLScan& scan, std::string_view bytes) {
-    scan.SetHTML(ortelan::BytesToLines(bytes));
+    scan.LoadHTML(bytes);
     scan.Parse();
     return scan.TokensCount();
 }
@@ -194,13 +195,12 @@ int ScanPage(ortelan::TWebHTMLScan& scan, std::string_view bytes) {
 // What each benchmark times, out of line under a name of its own (Timed...), so that
 // bench/callgrind-scanner.sh can count the instructions of the timed code alone.
 [[gnu::noinline]] int TimedScanner(ortelan::TWebHTMLScan& scan, std::string_view page) {
-    const int tokens = ScanPage(scan, page);
-    scan.SetHTML(ortelan::TStringList{});
-    return tokens;
+    return ScanPage(scan, page);
 }
 
-[[gnu::noinline]] int TimedLoadOnly(std::string_view page) {
-    return ortelan::BytesToLines(page).Count();
+[[gnu::noinline]] std::size_t TimedLoadOnly(ortelan::TPageText& text, std::string_view page) {
+    text.AssignBytes(page);
+    return text.LineCount();
 }
 
 [[gnu::noinline]] bool TimedParseOnly(ortelan::TWebHTMLScan& scan) {
@@ -243,7 +243,6 @@ void BM_Scanner(benchmark::State& state) {
     // A scanner goes through page after page: the figure is that of a scanner that has parsed a
     // page before, not of its first.
     ScanPage(scan, page);
-    scan.SetHTML(ortelan::TStringList{});
     scan.OnStartTagEvent = [&startTags](ortelan::TTextArg, ortelan::TAttributes, ortelan::TPosition,
                                         ortelan::TPosition) { ++startTags; };
     for (auto _ : state) {
@@ -254,12 +253,14 @@ void BM_Scanner(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 
-// The two halves of BM_Scanner: loading (bytes -> lines, the lines freed again) and the parse
-// alone (Parse, which joins the lines and scans them).
+// The two halves of BM_Scanner: loading (bytes -> the scanner's text, into the buffer of the
+// page before, as the scanner keeps it) and the parse alone.
 void BM_ScannerLoadOnly(benchmark::State& state) {
     const std::string& page = Page(state.range(0));
+    ortelan::TPageText text;
+    text.AssignBytes(page);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TimedLoadOnly(page));
+        benchmark::DoNotOptimize(TimedLoadOnly(text, page));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
@@ -271,7 +272,7 @@ void BM_ScannerParseOnly(benchmark::State& state) {
     ScanPage(scan, page);
     for (auto _ : state) {
         state.PauseTiming();
-        scan.SetHTML(ortelan::BytesToLines(page));
+        scan.LoadHTML(page);
         state.ResumeTiming();
         benchmark::DoNotOptimize(TimedParseOnly(scan));
     }

@@ -30,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 cases=(
     "bench_scanner|BM_Scanner/1048576|TimedScanner|Ortelan, the whole path: bytes → Parse → all events (no-op handlers)"
     "bench_scanner|BM_ScannerParseOnly/1048576|TimedParseOnly|Ortelan, Parse alone"
-    "bench_scanner|BM_ScannerLoadOnly/1048576|TimedLoadOnly|Ortelan, loading alone (bytes → lines)"
+    "bench_scanner|BM_ScannerLoadOnly/1048576|TimedLoadOnly|Ortelan, loading alone (bytes → the scanner's text)"
     "bench_scanner|BM_LibXml2Sax/1048576|TimedLibXml2|libxml2 HTML SAX push parser"
     "bench_scanner|BM_Gumbo/1048576|TimedGumbo|Gumbo (tree built and freed)"
     "bench_content|BM_ContentPass/CKModelcars|TimedContentPass|content pass, CK-Modelcars page (div blocks, 1 MiB)"

@@ -797,22 +797,16 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
 
 } // namespace
 
-// The lines, each followed by CR LF, as TStringList::Text gives them.
-void TWebHTMLScan::JoinLines() {
-    std::size_t size = 0;
-    for (const std::u16string& line : FHTML.Lines()) {
-        size += line.size() + 2;
-    }
-    FText.clear();
-    FText.reserve(size);
-    for (const std::u16string& line : FHTML.Lines()) {
-        FText.append(line).append(u"\r\n");
-    }
+void TWebHTMLScan::SetHTML(const TStringList& lines) {
+    FPage.AssignLines(lines);
+}
+
+void TWebHTMLScan::LoadHTML(std::string_view body) {
+    FPage.AssignBytes(body);
 }
 
 bool TWebHTMLScan::Parse() {
-    JoinLines();
-    const std::u16string_view text = FText;
+    const std::u16string_view text = FPage.Text();
     FTokensCount = 0;
     FLex.Reset();
     const void* const sender = this;
