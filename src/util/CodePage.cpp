@@ -269,6 +269,15 @@ TDecodedLine TLineDecoder::DecodeUtf8(std::string_view bytes, char16_t* out) {
             ++at;
             continue;
         }
+        // Two-byte characters (Cyrillic, the accented Latin letters) are most of what is not
+        // ASCII: C2 to DF followed by a continuation byte is always one well-formed character.
+        if (lead >= 0xC2 && lead <= 0xDF && bytes.size() - at >= 2 &&
+            IsContinuation(static_cast<unsigned char>(bytes[at + 1]))) {
+            out[written++] = static_cast<char16_t>(
+                ((lead & 0x1F) << 6) | (static_cast<unsigned char>(bytes[at + 1]) & 0x3F));
+            at += 2;
+            continue;
+        }
         const TUtf8Sequence sequence = ReadUtf8Sequence(bytes, at, lead);
         if (sequence.Length == 0) {
             return {std::string_view::npos, written};
