@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace ortelan {
 
@@ -58,12 +60,53 @@ constexpr bool IsSpace(char32_t c) {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
 
-// No character above this one ends a quoted value or is a NUL.
-constexpr char16_t LastQuoteOrBreak = u'\'';
-static_assert(u'"' < LastQuoteOrBreak && u'\r' < LastQuoteOrBreak && u'\n' < LastQuoteOrBreak);
-
 constexpr bool IsQuote(char32_t c) {
     return c == u'"' || c == u'\'';
+}
+
+// Eight UTF-16 units in one vector register, as SSE2 and NEON hold them.
+using TEightUnits = std::uint16_t __attribute__((vector_size(16)));
+
+// How many of eight units come before the first one whose lane is set in marked (lanes are all
+// ones or all zeros); 8 when none is.
+std::size_t FirstMarkedUnit(TEightUnits marked) {
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &marked, sizeof marked);
+    if (halves[0] != 0) {
+        return static_cast<std::size_t>(std::countr_zero(halves[0])) / 16;
+    }
+    if (halves[1] != 0) {
+        return 4 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 16;
+    }
+    return 8;
+}
+
+// The first unit at or after pos that is one of units, or text.size(). The loops that look for
+// the end of a value or of a run of text test eight units at a time: most units are none of the
+// few that end them.
+template <std::size_t N>
+std::size_t FindAnyOf(std::u16string_view text, std::size_t pos,
+                      const std::array<char16_t, N>& units) {
+    for (; text.size() - pos >= 8; pos += 8) {
+        TEightUnits eight;
+        std::memcpy(&eight, text.data() + pos, sizeof eight);
+        TEightUnits marked{};
+        for (const char16_t unit : units) {
+            marked |= reinterpret_cast<TEightUnits>(eight == unit);
+        }
+        const std::size_t first = FirstMarkedUnit(marked);
+        if (first < 8) {
+            return pos + first;
+        }
+    }
+    for (; pos < text.size(); ++pos) {
+        for (const char16_t unit : units) {
+            if (text[pos] == unit) {
+                return pos;
+            }
+        }
+    }
+    return pos;
 }
 
 char32_t ReadChar(TWebMemoryStream& s) {
@@ -148,17 +191,12 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
     }
     const std::u16string_view text = s.Text;
     const std::size_t begin = std::min(s.Position, text.size());
-    // A plain loop: find_first_of on UTF-16 searches the set once per character.
-    std::size_t end = begin;
-    for (; end < text.size(); ++end) {
-        const char16_t c = text[end];
-        if (c > LastQuoteOrBreak) {
-            continue; // most of a value: one test per character
-        }
-        if (c == quote || c == u'\r' || c == u'\n') {
-            break;
-        }
-        sawNul |= c == 0;
+    // NULs are dropped, the other units kept.
+    const std::array<char16_t, 4> ends{static_cast<char16_t>(quote), u'\r', u'\n', u'\0'};
+    std::size_t end = FindAnyOf(text, begin, ends);
+    while (end < text.size() && text[end] == u'\0') {
+        sawNul = true;
+        end = FindAnyOf(text, end + 1, ends);
     }
     s.Position = end < text.size() ? end + 1 : end;
     return WithoutNul(Slice(text, begin, end), sawNul, scratch);
@@ -294,7 +332,7 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     }
 }
 
-void TWebAttributeCollector::End() {
+bool TWebAttributeCollector::End(bool keepIfNone) {
     std::vector<std::u16string>& lines = Lines();
     if (FDeleted) {
         std::size_t alive = 0;
@@ -304,6 +342,15 @@ void TWebAttributeCollector::End() {
             }
         }
         FCount = alive;
+    }
+    const bool any = FCount != 0;
+    if (!any && keepIfNone) {
+        if (FIndexed) {
+            FIndex = {};
+            FIndexed = false;
+        }
+        FDeleted = false;
+        return false;
     }
     // The strings the previous tag needed beyond this one's are kept aside for a later tag
     // with more attributes, so that the number of buffers in circulation stays the same.
@@ -324,6 +371,7 @@ void TWebAttributeCollector::End() {
     }
     FCount = 0;
     FDeleted = false;
+    return any;
 }
 
 void TWebAttributeCollector::MoveTo(TStringList& list) {
@@ -352,18 +400,25 @@ namespace {
 
 // The end of the words and whitespace from pos on that GetToken would return as plain text
 // tokens: it stops before "<" and before a token that starts with "/", and before a word of
-// NULs alone, which GetToken skips without a token.
+// NULs alone, which GetToken skips without a token. pos is where a token starts. Runs are read
+// eight units at a time up to the next "<", "/" or NUL; only the word that holds a "/" or a NUL
+// is read unit by unit, from its start.
 std::size_t PlainTextEnd(std::u16string_view text, std::size_t pos) {
-    while (pos < text.size()) {
-        const char16_t c = text[pos];
-        if (c == u'<' || c == u'/') {
-            return pos;
+    constexpr std::array<char16_t, 3> Special{u'<', u'/', u'\0'};
+    for (;;) {
+        const std::size_t special = FindAnyOf(text, pos, Special);
+        if (special == text.size() || text[special] == u'<') {
+            return special;
         }
-        if (IsSpace(c)) {
-            ++pos;
-            continue;
+        // A token starts at pos and behind every whitespace unit.
+        std::size_t word = special;
+        while (word > pos && !IsSpace(text[word - 1])) {
+            --word;
         }
-        std::size_t end = pos;
+        if (text[word] == u'/') {
+            return word;
+        }
+        std::size_t end = word;
         bool kept = false;
         for (; end < text.size(); ++end) {
             const char16_t w = text[end];
@@ -373,11 +428,10 @@ std::size_t PlainTextEnd(std::u16string_view text, std::size_t pos) {
             kept |= w != 0;
         }
         if (!kept) {
-            return pos;
+            return word;
         }
         pos = end;
     }
-    return pos;
 }
 
 } // namespace
@@ -444,14 +498,12 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
 const TWebToken& TWebHTMLLex::SelfClosedEnd() {
     FName.assign(u"/").append(FTagsStack.back());
     FTagsStack.pop_back();
-    FTagToken.SetTokenText(FName);
-    FCollector.Begin(FTagToken.Attributes());
-    FCollector.End();
-    return FTagToken;
+    FBareTagToken.ViewTokenText(FName);
+    return FBareTagToken;
 }
 
 const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16string_view name) {
-    FTagToken.SetTokenText(u"!--");
+    FTagToken.ViewTokenText(u"!--");
     TStringList& attributes = FTagToken.Attributes();
     FCollector.Begin(attributes);
     FCollector.End();
@@ -476,7 +528,6 @@ const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16str
 }
 
 const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_view name) {
-    FTagToken.SetTokenText(name);
     FCollector.Begin(FTagToken.Attributes());
     for (;;) {
         SkipSpaces(aStream);
@@ -494,7 +545,7 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
             c = ReadChar(aStream);
             if (c == u'>') {
                 // Leave the "/>" for the next call, which answers it with the end tag.
-                FTagsStack.push_back(FTagToken.TokenText());
+                FTagsStack.emplace_back(name);
                 StepBack(aStream);
                 StepBack(aStream);
                 break;
@@ -520,8 +571,9 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
         }
         FCollector.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
     }
-    FCollector.End();
-    return FTagToken;
+    TWebTagToken& token = FCollector.End(true) ? FTagToken : FBareTagToken;
+    token.ViewTokenText(name); // the source, or FName, which only the next call changes
+    return token;
 }
 
 } // namespace ortelan

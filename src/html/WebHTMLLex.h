@@ -43,8 +43,17 @@ public:
     explicit TWebTextToken(std::u16string tokenText)
         : TWebToken(TWebTokenType::ttTEXT), FTokenText(std::move(tokenText)) {}
 
-    const std::u16string& TokenText() const { return FTokenText; }
-    void SetTokenText(std::u16string_view tokenText) { FTokenText.assign(tokenText); }
+    std::u16string_view TokenText() const { return FViewed ? FView : FTokenText; }
+    void SetTokenText(std::u16string_view tokenText) {
+        FTokenText.assign(tokenText);
+        FViewed = false;
+    }
+    // The text as a view of text that outlives the token, such as the lexer's source until its
+    // next call: no copy for every tag name.
+    void ViewTokenText(std::u16string_view tokenText) {
+        FView = tokenText;
+        FViewed = true;
+    }
 
 protected:
     TWebTextToken(TWebTokenType tokenType, std::u16string tokenText)
@@ -52,6 +61,8 @@ protected:
 
 private:
     std::u16string FTokenText;
+    std::u16string_view FView;
+    bool FViewed = false;
 };
 
 // TokenText is the tag's name as written ("TD", "/td", "!--", "br/").
@@ -89,8 +100,11 @@ public:
     // Starts a tag whose lines go into list, which must outlive the tag (until End).
     void Begin(TStringList& list);
     void Store(std::u16string_view name, std::u16string_view value);
-    // Ends the tag: the list holds its surviving lines in their order.
-    void End();
+    // Ends the tag: the list holds its surviving lines in their order; false when none
+    // survived. With keepIfNone, a tag left without lines leaves the list as it stood, its
+    // strings waiting for the next tag to write over them: the caller must then hand out an
+    // empty list instead.
+    bool End(bool keepIfNone = false);
 
     // A collector's own list: Clear starts a tag in it, MoveTo ends the tag and moves the lines
     // into list (which is cleared first).
@@ -161,6 +175,9 @@ private:
     TWebTextToken FSpaceToken{u" "};
     TWebTextToken FTextToken;
     TWebTagToken FTagToken;
+    // A tag without attributes: end tags are half of all tags, and handing out this token's
+    // empty list leaves the strings of FTagToken's list in place for the next tag that has some.
+    TWebTagToken FBareTagToken;
     std::u16string FName;
     std::u16string FAttributeName;
     std::u16string FAttributeValue;
