@@ -100,16 +100,37 @@ constexpr bool OrderedByLength() {
 }
 static_assert(OrderedByLength());
 
-// Tag names compare with their letters a to z taken as A to Z and nothing else folded.
+constexpr bool AllLettersAToZ() {
+    for (const TTagName& tag : TagNames) {
+        for (const char16_t c : tag.Name) {
+            if (c < u'A' || c > u'Z') {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(AllLettersAToZ());
+
+// Tag names compare with their letters a to z taken as A to Z and nothing else folded. The known
+// names are all letters, and a unit c is the letter L in either case exactly when c with the
+// case bit (0x20) set equals L with it set.
+bool IsTagName(std::u16string_view name, std::u16string_view tagName) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((name[i] | 0x20) != (tagName[i] | 0x20)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TTagKind KindOf(std::u16string_view name) {
     if (name.empty() || name.size() > LongestTagName) {
         return TTagKind::ktNone;
     }
-    const char16_t first = UpperAscii(name[0]);
     for (std::size_t i = FirstOfLength[name.size()]; i < FirstOfLength[name.size() + 1]; ++i) {
-        const TTagName& tag = TagNames[i];
-        if (first == tag.Name[0] && SameTextAscii(name, tag.Name)) {
-            return tag.Kind;
+        if (IsTagName(name, TagNames[i].Name)) {
+            return TagNames[i].Kind;
         }
     }
     return TTagKind::ktNone;
@@ -242,7 +263,8 @@ std::int32_t ReadInt(std::u16string_view value) {
 
 // A record's field: the attribute it is read from (its name matched without regard to case, as
 // the string list matches names) and how its value is read; an absent attribute reads as the
-// empty value.
+// empty value. Names are written in lower case, as pages mostly write them: equal units are
+// compared without folding.
 template <typename Record> struct TField {
     std::u16string_view Name;
     void (*Read)(Record& record, std::u16string_view value);
@@ -251,8 +273,13 @@ template <typename Record> struct TField {
 template <typename Record, typename Value> Record RecordOf(Value Record::*);
 template <auto Member> using TRecordOf = decltype(RecordOf(Member));
 
+// Most fields are absent, and clearing a text costs less than assigning it nothing.
 template <auto Member> void TextField(TRecordOf<Member>& record, std::u16string_view value) {
-    (record.*Member).assign(value);
+    if (value.empty()) {
+        (record.*Member).clear();
+    } else {
+        (record.*Member).assign(value);
+    }
 }
 template <auto Member> void IntField(TRecordOf<Member>& record, std::u16string_view value) {
     record.*Member = ReadInt(value);
@@ -335,158 +362,158 @@ void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, 
 
 using TImage = TWebImageTag;
 constexpr std::array<TField<TImage>, 9> ImageFields{{
-    {u"SRC", TextField<&TImage::SRC>},
-    {u"ALT", TextField<&TImage::ALT>},
-    {u"ALIGN", AlignField<&TImage::align>},
-    {u"WIDTH", IntField<&TImage::width>},
-    {u"HEIGHT", IntField<&TImage::height>},
-    {u"BORDER", IntField<&TImage::border>},
-    {u"HSPACE", IntField<&TImage::hspace>},
-    {u"VSPACE", IntField<&TImage::vspace>},
-    {u"USEMAP", TextField<&TImage::usemap>},
+    {u"src", TextField<&TImage::SRC>},
+    {u"alt", TextField<&TImage::ALT>},
+    {u"align", AlignField<&TImage::align>},
+    {u"width", IntField<&TImage::width>},
+    {u"height", IntField<&TImage::height>},
+    {u"border", IntField<&TImage::border>},
+    {u"hspace", IntField<&TImage::hspace>},
+    {u"vspace", IntField<&TImage::vspace>},
+    {u"usemap", TextField<&TImage::usemap>},
 }};
 constexpr std::array<TFlag<TImage>, 1> ImageFlags{{{u"ISMAP", &TImage::ismap}}};
 
 using TApplet = TWebAppletTag;
 constexpr std::array<TField<TApplet>, 11> AppletFields{{
-    {u"ALIGN", AlignField<&TApplet::align>},
-    {u"CODE", TextField<&TApplet::code>},
-    {u"CODEBASE", TextField<&TApplet::codebase>},
-    {u"DATAFLD", TextField<&TApplet::dataFld>},
-    {u"DATASRC", TextField<&TApplet::dataSrc>},
-    {u"HSPACE", IntField<&TApplet::hspace>},
-    {u"VSPACE", IntField<&TApplet::vspace>},
-    {u"ID", TextField<&TApplet::id>},
-    {u"NAME", TextField<&TApplet::name>},
-    {u"SRC", TextField<&TApplet::src>},
-    {u"TITLE", TextField<&TApplet::title>},
+    {u"align", AlignField<&TApplet::align>},
+    {u"code", TextField<&TApplet::code>},
+    {u"codebase", TextField<&TApplet::codebase>},
+    {u"datafld", TextField<&TApplet::dataFld>},
+    {u"datasrc", TextField<&TApplet::dataSrc>},
+    {u"hspace", IntField<&TApplet::hspace>},
+    {u"vspace", IntField<&TApplet::vspace>},
+    {u"id", TextField<&TApplet::id>},
+    {u"name", TextField<&TApplet::name>},
+    {u"src", TextField<&TApplet::src>},
+    {u"title", TextField<&TApplet::title>},
 }};
 constexpr std::array<TFlag<TApplet>, 1> AppletFlags{{{u"ISTEXTEDIT", &TApplet::isTextEdit}}};
 
 using TForm = TWebFormTag;
 constexpr std::array<TField<TForm>, 6> FormFields{{
-    {u"ACTION", TextField<&TForm::action>},
-    {u"ID", TextField<&TForm::id>},
-    {u"METHOD", TextField<&TForm::method>},
-    {u"NAME", TextField<&TForm::name>},
-    {u"TARGET", TextField<&TForm::target>},
-    {u"TITLE", TextField<&TForm::title>},
+    {u"action", TextField<&TForm::action>},
+    {u"id", TextField<&TForm::id>},
+    {u"method", TextField<&TForm::method>},
+    {u"name", TextField<&TForm::name>},
+    {u"target", TextField<&TForm::target>},
+    {u"title", TextField<&TForm::title>},
 }};
 
 using TFrame = TWebFrameTag;
 constexpr std::array<TField<TFrame>, 10> FrameFields{{
-    {u"BORDERCOLOR", TextField<&TFrame::borderColor>},
-    {u"FRAMEBORDER", TextField<&TFrame::frameBorder>},
-    {u"HEIGHT", IntField<&TFrame::height>},
-    {u"ID", TextField<&TFrame::id>},
-    {u"MARGINHEIGHT", IntField<&TFrame::marginHeight>},
-    {u"MARGINWIDTH", IntField<&TFrame::marginWidth>},
-    {u"NAME", TextField<&TFrame::name>},
-    {u"NORESIZE", ResizeField<&TFrame::noResize>},
-    {u"SCROLLING", ScrollingField<&TFrame::scrolling>},
-    {u"SRC", TextField<&TFrame::src>},
+    {u"bordercolor", TextField<&TFrame::borderColor>},
+    {u"frameborder", TextField<&TFrame::frameBorder>},
+    {u"height", IntField<&TFrame::height>},
+    {u"id", TextField<&TFrame::id>},
+    {u"marginheight", IntField<&TFrame::marginHeight>},
+    {u"marginwidth", IntField<&TFrame::marginWidth>},
+    {u"name", TextField<&TFrame::name>},
+    {u"noresize", ResizeField<&TFrame::noResize>},
+    {u"scrolling", ScrollingField<&TFrame::scrolling>},
+    {u"src", TextField<&TFrame::src>},
 }};
 
 using TFrameSet = TWebFrameSetTag;
 constexpr std::array<TField<TFrameSet>, 7> FrameSetFields{{
-    {u"BORDER", IntField<&TFrameSet::border>},
-    {u"BORDERCOLOR", TextField<&TFrameSet::borderColor>},
-    {u"COLS", IntField<&TFrameSet::cols>},
-    {u"FRAMEBORDER", FrameBorderField<&TFrameSet::frameBorder>},
-    {u"FRAMESPACING", IntField<&TFrameSet::frameSpacing>},
-    {u"ID", TextField<&TFrameSet::id>},
-    {u"ROWS", IntField<&TFrameSet::rows>},
+    {u"border", IntField<&TFrameSet::border>},
+    {u"bordercolor", TextField<&TFrameSet::borderColor>},
+    {u"cols", IntField<&TFrameSet::cols>},
+    {u"frameborder", FrameBorderField<&TFrameSet::frameBorder>},
+    {u"framespacing", IntField<&TFrameSet::frameSpacing>},
+    {u"id", TextField<&TFrameSet::id>},
+    {u"rows", IntField<&TFrameSet::rows>},
 }};
 
 using TIFrame = TWebIFrameTag;
 constexpr std::array<TField<TIFrame>, 13> IFrameFields{{
-    {u"ALIGN", AlignField<&TIFrame::align>},
-    {u"BORDER", IntField<&TIFrame::border>},
-    {u"BORDERCOLOR", TextField<&TIFrame::borderColor>},
-    {u"FRAMEBORDER", FrameBorderField<&TIFrame::frameBorder>},
-    {u"FRAMESPACING", IntField<&TIFrame::frameSpacing>},
-    {u"HEIGHT", IntField<&TIFrame::height>},
-    {u"HSPACE", IntField<&TIFrame::hspace>},
-    {u"ID", TextField<&TIFrame::id>},
-    {u"NORESIZE", ResizeField<&TIFrame::noResize>},
-    {u"SCROLLING", ScrollingField<&TIFrame::scrolling>},
-    {u"SRC", TextField<&TIFrame::src>},
-    {u"VSPACE", IntField<&TIFrame::vspace>},
-    {u"WIDTH", IntField<&TIFrame::width>},
+    {u"align", AlignField<&TIFrame::align>},
+    {u"border", IntField<&TIFrame::border>},
+    {u"bordercolor", TextField<&TIFrame::borderColor>},
+    {u"frameborder", FrameBorderField<&TIFrame::frameBorder>},
+    {u"framespacing", IntField<&TIFrame::frameSpacing>},
+    {u"height", IntField<&TIFrame::height>},
+    {u"hspace", IntField<&TIFrame::hspace>},
+    {u"id", TextField<&TIFrame::id>},
+    {u"noresize", ResizeField<&TIFrame::noResize>},
+    {u"scrolling", ScrollingField<&TIFrame::scrolling>},
+    {u"src", TextField<&TIFrame::src>},
+    {u"vspace", IntField<&TIFrame::vspace>},
+    {u"width", IntField<&TIFrame::width>},
 }};
 
 using TObject = TWebObjectTag;
 constexpr std::array<TField<TObject>, 13> ObjectFields{{
-    {u"ALIGN", AlignField<&TObject::align>},
-    {u"CODE", TextField<&TObject::code>},
-    {u"CODEBASE", TextField<&TObject::codebase>},
-    {u"DATAFLD", TextField<&TObject::dataFld>},
-    {u"DATA", TextField<&TObject::data>},
-    {u"DATASRC", TextField<&TObject::dataSrc>},
-    {u"DISABLED", KeywordField<&TObject::disabled, Disabled>},
-    {u"HEIGHT", IntField<&TObject::height>},
-    {u"ID", TextField<&TObject::id>},
-    {u"NAME", TextField<&TObject::name>},
-    {u"TITLE", TextField<&TObject::title>},
-    {u"TYPE", TextField<&TObject::type_>},
-    {u"WIDTH", IntField<&TObject::width>},
+    {u"align", AlignField<&TObject::align>},
+    {u"code", TextField<&TObject::code>},
+    {u"codebase", TextField<&TObject::codebase>},
+    {u"datafld", TextField<&TObject::dataFld>},
+    {u"data", TextField<&TObject::data>},
+    {u"datasrc", TextField<&TObject::dataSrc>},
+    {u"disabled", KeywordField<&TObject::disabled, Disabled>},
+    {u"height", IntField<&TObject::height>},
+    {u"id", TextField<&TObject::id>},
+    {u"name", TextField<&TObject::name>},
+    {u"title", TextField<&TObject::title>},
+    {u"type", TextField<&TObject::type_>},
+    {u"width", IntField<&TObject::width>},
 }};
 constexpr std::array<TFlag<TObject>, 1> ObjectFlags{{{u"ISTEXTEDIT", &TObject::isTextEdit}}};
 
 using TTable = TWebTableTag;
 constexpr std::array<TField<TTable>, 21> TableFields{{
-    {u"ALIGN", AlignField<&TTable::align>},
-    {u"BACKGROUND", TextField<&TTable::background>},
-    {u"BGCOLOR", TextField<&TTable::bgColor>},
-    {u"BORDER", IntField<&TTable::border>},
-    {u"BORDERCOLOR", TextField<&TTable::borderColor>},
-    {u"BORDERCOLORDARK", TextField<&TTable::borderColorDark>},
-    {u"BORDERCOLORLIGHT", TextField<&TTable::borderColorLight>},
-    {u"CELLPADDING", IntField<&TTable::cellPadding>},
-    {u"CELLSPACING", IntField<&TTable::cellSpacing>},
-    {u"COLS", IntField<&TTable::cols>},
-    {u"FRAME", ChoiceField<&TTable::frame, TableFrameKeywords, tfAbove>},
-    {u"HEIGHT", IntField<&TTable::height>},
-    {u"ID", TextField<&TTable::id>},
-    {u"RULES", ChoiceField<&TTable::rules, TableRulesKeywords, trAll>},
-    {u"SCROLLHEIGHT", IntField<&TTable::scrollHeight>},
-    {u"SCROLLLEFT", IntField<&TTable::scrollLeft>},
-    {u"SCROLLTOP", IntField<&TTable::scrollTop>},
-    {u"SCROLLWIDTH", IntField<&TTable::scrollWidth>},
-    {u"STYLE", TextField<&TTable::style>},
-    {u"TITLE", TextField<&TTable::title>},
-    {u"WIDTH", IntField<&TTable::width>},
+    {u"align", AlignField<&TTable::align>},
+    {u"background", TextField<&TTable::background>},
+    {u"bgcolor", TextField<&TTable::bgColor>},
+    {u"border", IntField<&TTable::border>},
+    {u"bordercolor", TextField<&TTable::borderColor>},
+    {u"bordercolordark", TextField<&TTable::borderColorDark>},
+    {u"bordercolorlight", TextField<&TTable::borderColorLight>},
+    {u"cellpadding", IntField<&TTable::cellPadding>},
+    {u"cellspacing", IntField<&TTable::cellSpacing>},
+    {u"cols", IntField<&TTable::cols>},
+    {u"frame", ChoiceField<&TTable::frame, TableFrameKeywords, tfAbove>},
+    {u"height", IntField<&TTable::height>},
+    {u"id", TextField<&TTable::id>},
+    {u"rules", ChoiceField<&TTable::rules, TableRulesKeywords, trAll>},
+    {u"scrollheight", IntField<&TTable::scrollHeight>},
+    {u"scrollleft", IntField<&TTable::scrollLeft>},
+    {u"scrolltop", IntField<&TTable::scrollTop>},
+    {u"scrollwidth", IntField<&TTable::scrollWidth>},
+    {u"style", TextField<&TTable::style>},
+    {u"title", TextField<&TTable::title>},
+    {u"width", IntField<&TTable::width>},
 }};
 
 using TTr = TWebTrTag;
 constexpr std::array<TField<TTr>, 8> TrFields{{
-    {u"ALIGN", AlignField<&TTr::align>},
-    {u"BGCOLOR", TextField<&TTr::bgColor>},
-    {u"BORDERCOLOR", TextField<&TTr::borderColor>},
-    {u"BORDERCOLORDARK", TextField<&TTr::borderColorDark>},
-    {u"BORDERCOLORLIGHT", TextField<&TTr::borderColorLight>},
-    {u"STYLE", TextField<&TTr::style>},
-    {u"TITLE", TextField<&TTr::title>},
-    {u"VALIGN", VAlignField<&TTr::valign>},
+    {u"align", AlignField<&TTr::align>},
+    {u"bgcolor", TextField<&TTr::bgColor>},
+    {u"bordercolor", TextField<&TTr::borderColor>},
+    {u"bordercolordark", TextField<&TTr::borderColorDark>},
+    {u"bordercolorlight", TextField<&TTr::borderColorLight>},
+    {u"style", TextField<&TTr::style>},
+    {u"title", TextField<&TTr::title>},
+    {u"valign", VAlignField<&TTr::valign>},
 }};
 
 using TTd = TWebTdTag;
 constexpr std::array<TField<TTd>, 15> TdFields{{
-    {u"ALIGN", AlignField<&TTd::align>},
-    {u"BACKGROUND", TextField<&TTd::background>},
-    {u"BGCOLOR", TextField<&TTd::bgColor>},
-    {u"BORDERCOLOR", TextField<&TTd::borderColor>},
-    {u"BORDERCOLORDARK", TextField<&TTd::borderColorDark>},
-    {u"BORDERCOLORLIGHT", TextField<&TTd::borderColorLight>},
-    {u"COLSPAN", IntField<&TTd::colSpan>},
-    {u"HEIGHT", IntField<&TTd::height>},
-    {u"ID", TextField<&TTd::id>},
-    {u"NOWRAP", KeywordField<&TTd::noWrap, NoWrap>},
-    {u"ROWSPAN", IntField<&TTd::rowSpan>},
-    {u"STYLE", TextField<&TTd::style>},
-    {u"TITLE", TextField<&TTd::title>},
-    {u"VALIGN", VAlignField<&TTd::valign>},
-    {u"WIDTH", IntField<&TTd::width>},
+    {u"align", AlignField<&TTd::align>},
+    {u"background", TextField<&TTd::background>},
+    {u"bgcolor", TextField<&TTd::bgColor>},
+    {u"bordercolor", TextField<&TTd::borderColor>},
+    {u"bordercolordark", TextField<&TTd::borderColorDark>},
+    {u"bordercolorlight", TextField<&TTd::borderColorLight>},
+    {u"colspan", IntField<&TTd::colSpan>},
+    {u"height", IntField<&TTd::height>},
+    {u"id", TextField<&TTd::id>},
+    {u"nowrap", KeywordField<&TTd::noWrap, NoWrap>},
+    {u"rowspan", IntField<&TTd::rowSpan>},
+    {u"style", TextField<&TTd::style>},
+    {u"title", TextField<&TTd::title>},
+    {u"valign", VAlignField<&TTd::valign>},
+    {u"width", IntField<&TTd::width>},
 }};
 
 // What a link and a script keep of their start tags.
@@ -495,15 +522,15 @@ struct TLinkStart {
     TText Target;
 };
 constexpr std::array<TField<TLinkStart>, 2> LinkFields{{
-    {u"HREF", TextField<&TLinkStart::URL>},
-    {u"TARGET", TextField<&TLinkStart::Target>},
+    {u"href", TextField<&TLinkStart::URL>},
+    {u"target", TextField<&TLinkStart::Target>},
 }};
 
 struct TScriptStart {
     TWebHTMLScriptLanguage Language = slJavaScript;
 };
 constexpr std::array<TField<TScriptStart>, 1> ScriptFields{{
-    {u"LANGUAGE", ChoiceField<&TScriptStart::Language, ScriptLanguageKeywords, slJavaScript>},
+    {u"language", ChoiceField<&TScriptStart::Language, ScriptLanguageKeywords, slJavaScript>},
 }};
 
 template <typename Handler, typename... Args> void Fire(const Handler& handler, Args&&... args) {
