@@ -66,10 +66,15 @@ constexpr bool IsQuote(char32_t c) {
 
 // Eight UTF-16 units in one vector register, as SSE2 and NEON hold them.
 using TEightUnits = std::uint16_t __attribute__((vector_size(16)));
+// What comparing eight units gives: each lane all ones where the comparison holds, else zeros.
+using TEightMarks = std::int16_t __attribute__((vector_size(16)));
 
-// How many of eight units come before the first one whose lane is set in marked (lanes are all
-// ones or all zeros); 8 when none is.
-std::size_t FirstMarkedUnit(TEightUnits marked) {
+TEightUnits EightOf(char16_t unit) {
+    return TEightUnits{unit, unit, unit, unit, unit, unit, unit, unit};
+}
+
+// How many of eight units come before the first one marked; 8 when none is.
+std::size_t FirstMarkedUnit(TEightMarks marked) {
     std::array<std::uint64_t, 2> halves{};
     std::memcpy(halves.data(), &marked, sizeof marked);
     if (halves[0] != 0) {
@@ -90,9 +95,9 @@ std::size_t FindAnyOf(std::u16string_view text, std::size_t pos,
     for (; text.size() - pos >= 8; pos += 8) {
         TEightUnits eight;
         std::memcpy(&eight, text.data() + pos, sizeof eight);
-        TEightUnits marked{};
+        TEightMarks marked{};
         for (const char16_t unit : units) {
-            marked |= reinterpret_cast<TEightUnits>(eight == unit);
+            marked |= eight == EightOf(unit);
         }
         const std::size_t first = FirstMarkedUnit(marked);
         if (first < 8) {
