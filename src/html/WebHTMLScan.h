@@ -8,6 +8,9 @@
 #include "util/PageText.h"
 #include "util/StringList.h"
 
+#include <string_view>
+#include <utility>
+
 namespace ortelan {
 
 // The 29 event properties come from TWebScanEvents: `scan.OnTagEvent = ...`, and
@@ -23,6 +26,8 @@ public:
     // joined, each followed by CR LF), and makes the lines from it on each call.
     TStringList HTML() const { return FPage.Lines(); }
     void SetHTML(const TStringList& lines);
+    // Lines handed over are written into the text all the same, and freed with the argument.
+    void SetHTML(TStringList&& lines) { SetHTML(std::as_const(lines)); }
     // The page as a response body, decoded as page loading decodes it (BytesToLines) straight
     // into the scanner's text: the way a loaded page costs the least.
     void LoadHTML(std::string_view body);

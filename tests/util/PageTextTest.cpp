@@ -63,12 +63,11 @@ TEST(PageText, UTF8LinesCutFromTheBytesMatchTheDecodedText) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string cases[] = {
         "0123456789abcdef\r\n0123456789\rabcdefgh\n\n01234567",
-        "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\r\nStra\xC3\x9F"
-        "e \xF0\x9F\x9A\x97 long enough line\r\n",
+        std::string("\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\r\nStra\xC3\x9F") +
+            "e \xF0\x9F\x9A\x97 long enough line\r\n",
         std::string("first line of text\r\nsecond\0\xFF third", 34),
         std::string("0123456789\0\r\nabc", 16),
-        "01234567\x01\x0E\x0D\x0F"
-        "abcdefgh\x0C\x0B\x0A",
+        std::string("01234567\x01\x0E\x0D\x0F") + "abcdefgh\x0C\x0B\x0A",
         "well-formed first line\r\nthen \xE2\x82 cut\r\nand \xC0\xAF overlong",
         "abcdefg\xE2\r\x82\xAC",
         "\r\n\r\n\n\r",
@@ -91,8 +90,9 @@ TEST(PageText, TextIsTheLinesJoinedWhateverCameBefore) {
         "a\r\nb\n\nc\r",
         std::string(40, 'x') + "\n" + std::string(3, 'y') + "\r" + std::string(17, 'z'),
         "\n\n\n\r\r\r\r\n\n",
-        "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\nStra\xC3\x9F"
-        "e \xF0\x9F\x9A\x97\r\n",
+        std::string(
+            "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\nStra\xC3\x9F") +
+            "e \xF0\x9F\x9A\x97\r\n",
         "\xEF\xBB\xBFwell-formed line\r\nthen \xE2\x82 cut\r\nend",
         std::string("\xFF\xFE"
                     "a\0\n\0\x16\x04",
