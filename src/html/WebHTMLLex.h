@@ -175,8 +175,8 @@ private:
     TWebTextToken FSpaceToken{u" "};
     TWebTextToken FTextToken;
     TWebTagToken FTagToken;
-    // A tag without attributes: end tags are half of all tags, and handing out this token's
-    // empty list leaves the strings of FTagToken's list in place for the next tag that has some.
+    // A tag without attributes, as every end tag is: handing out this token's empty list leaves
+    // the strings of FTagToken's list in place for the next tag that has some.
     TWebTagToken FBareTagToken;
     std::u16string FName;
     std::u16string FAttributeName;
