@@ -2,10 +2,10 @@
 // HTML SAX parser and Gumbo over the same bytes, and the scanner's peak heap on the large page.
 //
 // What each timing includes:
-//   Scanner  - the whole path of a loaded page: bytes -> UTF-16 lines (BytesToLines),
-//              the lines handed to the scanner, Parse (which joins them and scans), with all 29
-//              events connected to handlers that do nothing, and the lines freed. ScannerLoadOnly
-//              and ScannerParseOnly time its two halves.
+//   Scanner  - the whole path of a loaded page: bytes -> the scanner's UTF-16 text (LoadHTML,
+//              which decodes as page loading does), and Parse with all 29 events connected to
+//              handlers that do nothing. ScannerLoadOnly and ScannerParseOnly time its two
+//              halves.
 //   LibXml2  - a push parser over the bytes with startElement, endElement and characters
 //              callbacks that do nothing (no tree is built), freed afterwards.
 //   Gumbo    - gumbo_parse (a full tree) and gumbo_destroy_output.
@@ -167,10 +167,14 @@ std::string MakePage(std::size_t size) {
     return page;
 }
 
+// Each page is made when a benchmark first asks for it.
 const std::string& Page(std::int64_t size) {
-    static const std::string small = MakePage(1 << 20);
+    if (size == (1 << 20)) {
+        static const std::string small = MakePage(1 << 20);
+        return small;
+    }
     static const std::string large = MakePage(20 << 20);
-    return size == (1 << 20) ? small : large;
+    return large;
 }
 
 void ConnectAll(ortelan::TWebHTMLScan& scan) {
@@ -180,50 +184,27 @@ void ConnectAll(ortelan::TWebHTMLScan& scan) {
 #undef ORTELAN_CONNECT_NO_OP
 }
 
-// Loads the page the way page loading does and scans it; returns the tokens kept.
+// Loads the page into the scanner, decoded as page loading decodes it, and scans it; returns
+// the tokens kept.
 int ScanPage(ortelan::TWebHTMLScan& scan, std::string_view bytes) {
-    scan.SetHTML(ortelan::BytesToLines(bytes));
+    scan.LoadHTML(bytes);
     scan.Parse();
     return scan.TokensCount();
 }
 
-void BM_Scanner(benchmark::State& state) {
-    const std::string& page = Page(state.range(0));
-    ortelan::TWebHTMLScan scan;
-    ConnectAll(scan);
-    std::int64_t startTags = 0;
-    scan.OnStartTagEvent = [&startTags](ortelan::TTextArg, ortelan::TAttributes, ortelan::TPosition,
-                                        ortelan::TPosition) { ++startTags; };
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ScanPage(scan, page));
-        scan.SetHTML(ortelan::TStringList{});
-    }
-    const std::int64_t startTagsPerPage = startTags / state.iterations();
-    state.counters["start_tags"] = static_cast<double>(startTagsPerPage);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+// What each benchmark times, out of line under a name of its own (Timed...), so that
+// bench/callgrind-scanner.sh can count the instructions of the timed code alone.
+[[gnu::noinline]] int TimedScanner(ortelan::TWebHTMLScan& scan, std::string_view page) {
+    return ScanPage(scan, page);
 }
 
-// The two halves of BM_Scanner: loading (bytes -> lines, the lines freed again) and the parse
-// alone (Parse, which joins the lines and scans them).
-void BM_ScannerLoadOnly(benchmark::State& state) {
-    const std::string& page = Page(state.range(0));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ortelan::BytesToLines(page));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+[[gnu::noinline]] std::size_t TimedLoadOnly(ortelan::TPageText& text, std::string_view page) {
+    text.AssignBytes(page);
+    return text.LineCount();
 }
 
-void BM_ScannerParseOnly(benchmark::State& state) {
-    const std::string& page = Page(state.range(0));
-    ortelan::TWebHTMLScan scan;
-    ConnectAll(scan);
-    for (auto _ : state) {
-        state.PauseTiming();
-        scan.SetHTML(ortelan::BytesToLines(page));
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(scan.Parse());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+[[gnu::noinline]] bool TimedParseOnly(ortelan::TWebHTMLScan& scan) {
+    return scan.Parse();
 }
 
 // The callbacks only count start tags, to show that libxml2 read the whole page.
@@ -233,20 +214,76 @@ void CountStartElement(void* count, const xmlChar*, const xmlChar**) {
 void NoEndElement(void*, const xmlChar*) {}
 void NoCharacters(void*, const xmlChar*, int) {}
 
-void BM_LibXml2Sax(benchmark::State& state) {
-    const std::string& page = Page(state.range(0));
+[[gnu::noinline]] std::int64_t TimedLibXml2(std::string_view page) {
     htmlSAXHandler sax{};
     sax.startElement = CountStartElement;
     sax.endElement = NoEndElement;
     sax.characters = NoCharacters;
     std::int64_t elements = 0;
+    const htmlParserCtxtPtr context =
+        htmlCreatePushParserCtxt(&sax, &elements, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    htmlCtxtUseOptions(context, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    htmlParseChunk(context, page.data(), static_cast<int>(page.size()), 1);
+    htmlFreeParserCtxt(context);
+    return elements;
+}
+
+[[gnu::noinline]] void TimedGumbo(std::string_view page) {
+    GumboOutput* const output =
+        gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+    benchmark::DoNotOptimize(output->root);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+}
+
+void BM_Scanner(benchmark::State& state) {
+    const std::string& page = Page(state.range(0));
+    ortelan::TWebHTMLScan scan;
+    ConnectAll(scan);
+    std::int64_t startTags = 0;
+    // A scanner goes through page after page: the figure is that of a scanner that has parsed a
+    // page before, not of its first.
+    ScanPage(scan, page);
+    scan.OnStartTagEvent = [&startTags](ortelan::TTextArg, ortelan::TAttributes, ortelan::TPosition,
+                                        ortelan::TPosition) { ++startTags; };
     for (auto _ : state) {
-        elements = 0;
-        const htmlParserCtxtPtr context =
-            htmlCreatePushParserCtxt(&sax, &elements, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
-        htmlCtxtUseOptions(context, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-        htmlParseChunk(context, page.data(), static_cast<int>(page.size()), 1);
-        htmlFreeParserCtxt(context);
+        benchmark::DoNotOptimize(TimedScanner(scan, page));
+    }
+    const std::int64_t startTagsPerPage = startTags / state.iterations();
+    state.counters["start_tags"] = static_cast<double>(startTagsPerPage);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+// The two halves of BM_Scanner: loading (bytes -> the scanner's text, into the buffer of the
+// page before, as the scanner keeps it) and the parse alone.
+void BM_ScannerLoadOnly(benchmark::State& state) {
+    const std::string& page = Page(state.range(0));
+    ortelan::TPageText text;
+    text.AssignBytes(page);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TimedLoadOnly(text, page));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_ScannerParseOnly(benchmark::State& state) {
+    const std::string& page = Page(state.range(0));
+    ortelan::TWebHTMLScan scan;
+    ConnectAll(scan);
+    ScanPage(scan, page);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scan.LoadHTML(page);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(TimedParseOnly(scan));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_LibXml2Sax(benchmark::State& state) {
+    const std::string& page = Page(state.range(0));
+    std::int64_t elements = 0;
+    for (auto _ : state) {
+        elements = TimedLibXml2(page);
     }
     state.counters["start_tags"] = static_cast<double>(elements);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
@@ -255,10 +292,7 @@ void BM_LibXml2Sax(benchmark::State& state) {
 void BM_Gumbo(benchmark::State& state) {
     const std::string& page = Page(state.range(0));
     for (auto _ : state) {
-        GumboOutput* const output =
-            gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
-        benchmark::DoNotOptimize(output->root);
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
+        TimedGumbo(page);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }

@@ -3,7 +3,8 @@
 // texts and as the scanner decodes its text runs. Short lines are also decoded by the
 // restart-from-the-start reference, whose result the one-pass decoder must equal. The body is
 // also read as UTF-8, which must give exactly what iconv gives (well-formed input is decoded
-// without it), and its lines must be those of the text up to its first NUL.
+// without it), and its lines must be those of the text up to its first NUL, which the scanner's
+// text of the page must hold joined.
 
 #include "util/CodePage.h"
 #include "util/EntityDecoding.h"
@@ -47,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TStringList lines = BytesToLines(body);
     if (lines != SplitLines(std::u16string_view(text).substr(0, text.find(u'\0')))) {
         std::fprintf(stderr, "BytesToLines differs from splitting the text before its NUL\n");
+        std::abort();
+    }
+    TPageText page;
+    page.AssignBytes(body);
+    if (page.Text() != lines.Text() ||
+        page.LineCount() != static_cast<std::size_t>(lines.Count())) {
+        std::fprintf(stderr, "the page's text is not its lines joined\n");
         std::abort();
     }
     for (const std::u16string& line : lines) {

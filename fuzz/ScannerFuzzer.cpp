@@ -1,7 +1,8 @@
 // Fuzz target for the HTML lexer and scanner: the input is a response body, turned into lines
 // the way page loading does and scanned with all 29 events connected. Every handler reads every
 // argument to the last code unit, so a view or record that outlives its token is caught by
-// AddressSanitizer, and every position is checked against the joined text.
+// AddressSanitizer, and every position is checked against the joined text. The body decoded
+// straight into the scanner (LoadHTML) must be scanned exactly as its lines are.
 //
 // The input's last byte also picks the scanner's settings, and whether a handler throws part
 // way through; a scanner reused after such an abandoned parse must then report exactly what a
@@ -197,11 +198,24 @@ TSettings SettingsFrom(std::uint8_t b) {
     return {Cases[b % 3], (b & 0x40) == 0, (b & 0x80) != 0 ? 1 + (b & 0x0F) : 0};
 }
 
-std::uint64_t Scan(TWebHTMLScan& scan, const TStringList& lines, int throwAtTag) {
-    const std::size_t textSize = lines.Text().size();
+// The page as lines, or as the body they come from.
+struct TPage {
+    const TStringList& Lines;
+    std::string_view Body;
+};
+
+std::uint64_t Scan(TWebHTMLScan& scan, const TPage& page, bool fromBody, int throwAtTag) {
+    const std::size_t textSize = page.Lines.Text().size();
     TListener listener(textSize, throwAtTag);
     listener.Connect(scan);
-    scan.SetHTML(lines);
+    if (fromBody) {
+        scan.LoadHTML(page.Body);
+    } else {
+        scan.SetHTML(page.Lines);
+    }
+    if (scan.HTML() != page.Lines) {
+        Fail("the scanner's lines differ from the page's", 0, 0, textSize);
+    }
     if (scan.Parse() != (textSize != 0)) {
         Fail("Parse result", 0, 0, textSize);
     }
@@ -220,11 +234,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     const TSettings settings = SettingsFrom(size == 0 ? 0 : data[size - 1]);
     const TStringList lines = BytesToLines(body);
+    const TPage page{lines, body};
 
     TWebHTMLScan fresh;
     fresh.SetTagCharCase(settings.CharCase);
     fresh.SetReplaceSpecialChars(settings.ReplaceSpecialChars);
-    const std::uint64_t expected = Scan(fresh, lines, 0);
+    const std::uint64_t expected = Scan(fresh, page, false, 0);
+    if (Scan(fresh, page, true, 0) != expected) {
+        Fail("the body loaded straight into the scanner is scanned differently", 0, 0, 0);
+    }
     if (settings.ThrowAtTag == 0) {
         return 0;
     }
@@ -233,11 +251,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reused.SetTagCharCase(settings.CharCase);
     reused.SetReplaceSpecialChars(settings.ReplaceSpecialChars);
     try {
-        Scan(reused, lines, settings.ThrowAtTag);
+        Scan(reused, page, true, settings.ThrowAtTag);
     } catch (const TAbandon&) {
         // the handler ended the parse part way; the next one must not notice
     }
-    if (Scan(reused, lines, 0) != expected) {
+    if (Scan(reused, page, true, 0) != expected) {
         Fail("a parse after an abandoned one differs from a fresh parse", 0, 0, 0);
     }
     return 0;

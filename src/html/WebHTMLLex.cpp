@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace ortelan {
 
@@ -58,12 +60,58 @@ constexpr bool IsSpace(char32_t c) {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
 
-// No character above this one ends a quoted value or is a NUL.
-constexpr char16_t LastQuoteOrBreak = u'\'';
-static_assert(u'"' < LastQuoteOrBreak && u'\r' < LastQuoteOrBreak && u'\n' < LastQuoteOrBreak);
-
 constexpr bool IsQuote(char32_t c) {
     return c == u'"' || c == u'\'';
+}
+
+// Eight UTF-16 units in one vector register, as SSE2 and NEON hold them.
+using TEightUnits = std::uint16_t __attribute__((vector_size(16)));
+// What comparing eight units gives: each lane all ones where the comparison holds, else zeros.
+using TEightMarks = std::int16_t __attribute__((vector_size(16)));
+
+TEightUnits EightOf(char16_t unit) {
+    return TEightUnits{unit, unit, unit, unit, unit, unit, unit, unit};
+}
+
+// How many of eight units come before the first one marked; 8 when none is.
+std::size_t FirstMarkedUnit(TEightMarks marked) {
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &marked, sizeof marked);
+    if (halves[0] != 0) {
+        return static_cast<std::size_t>(std::countr_zero(halves[0])) / 16;
+    }
+    if (halves[1] != 0) {
+        return 4 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 16;
+    }
+    return 8;
+}
+
+// The first unit at or after pos that is one of units, or text.size(). The loops that look for
+// the end of a value or of a run of text test eight units at a time: most units are none of the
+// few that end them.
+template <std::size_t N>
+std::size_t FindAnyOf(std::u16string_view text, std::size_t pos,
+                      const std::array<char16_t, N>& units) {
+    for (; text.size() - pos >= 8; pos += 8) {
+        TEightUnits eight;
+        std::memcpy(&eight, text.data() + pos, sizeof eight);
+        TEightMarks marked{};
+        for (const char16_t unit : units) {
+            marked |= eight == EightOf(unit);
+        }
+        const std::size_t first = FirstMarkedUnit(marked);
+        if (first < 8) {
+            return pos + first;
+        }
+    }
+    for (; pos < text.size(); ++pos) {
+        for (const char16_t unit : units) {
+            if (text[pos] == unit) {
+                return pos;
+            }
+        }
+    }
+    return pos;
 }
 
 char32_t ReadChar(TWebMemoryStream& s) {
@@ -148,17 +196,12 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
     }
     const std::u16string_view text = s.Text;
     const std::size_t begin = std::min(s.Position, text.size());
-    // A plain loop: find_first_of on UTF-16 searches the set once per character.
-    std::size_t end = begin;
-    for (; end < text.size(); ++end) {
-        const char16_t c = text[end];
-        if (c > LastQuoteOrBreak) {
-            continue; // most of a value: one test per character
-        }
-        if (c == quote || c == u'\r' || c == u'\n') {
-            break;
-        }
-        sawNul |= c == 0;
+    // NULs are dropped, the other units kept.
+    const std::array<char16_t, 4> ends{static_cast<char16_t>(quote), u'\r', u'\n', u'\0'};
+    std::size_t end = FindAnyOf(text, begin, ends);
+    while (end < text.size() && text[end] == u'\0') {
+        sawNul = true;
+        end = FindAnyOf(text, end + 1, ends);
     }
     s.Position = end < text.size() ? end + 1 : end;
     return WithoutNul(Slice(text, begin, end), sawNul, scratch);
@@ -166,21 +209,26 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
-// How many line buffers the collector keeps for the next tag.
+// How many strings the collector keeps aside for tags with more attributes than the one before.
 constexpr std::size_t SpareLines = 64;
 
-// Line buffers pass from tag to tag in no fixed order, so a short name=value leaves its buffer
-// to a long one as often as not; a kept buffer that has to grow grows to at least this size,
-// which holds the usual link or image address, and is then seldom reallocated again.
+// Line buffers pass from tag to tag, so a short name=value leaves its buffer to a long one as
+// often as not; a buffer that has to grow grows to at least this size, which holds the usual
+// link or image address, and is then seldom reallocated again.
 constexpr std::size_t LineBufferSize = 96;
 
-// Writes name=value over line, in the buffer it already has when that is large enough. Only
-// the lines whose buffers are kept for later tags (kept) get room to spare: a tag with
-// thousands of attributes must not cost thousands of oversized buffers.
-void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value, bool kept) {
+// A buffer that grew beyond this for one long value is not kept for the short values after it:
+// a page must not leave megabytes behind in a line of the next tag.
+constexpr std::size_t LongLine = 4096;
+
+// Writes name=value over line, in the buffer it already has when that is large enough.
+void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value) {
     const std::size_t size = name.size() + 1 + value.size();
+    if (line.capacity() > LongLine && size <= LongLine) {
+        std::u16string().swap(line);
+    }
     if (line.capacity() < size) {
-        line.reserve(kept ? std::max(size, LineBufferSize) : size);
+        line.reserve(std::max(size, LineBufferSize));
     }
     line.resize(size);
     char16_t* const out = line.data();
@@ -195,12 +243,15 @@ constexpr std::size_t IndexThreshold = 32;
 
 } // namespace
 
-void TWebAttributeCollector::Clear() {
+void TWebAttributeCollector::Begin(TStringList& list) {
+    FList = &list;
     FCount = 0;
-    if (FIndexed) {
-        FIndex = {};
-        FIndexed = false;
-    }
+    FDeleted = false;
+}
+
+void TWebAttributeCollector::Clear() {
+    Begin(FOwn);
+    FList = nullptr;
 }
 
 std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
@@ -211,7 +262,7 @@ std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
     return key;
 }
 
-std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
+std::size_t TWebAttributeCollector::Find(std::u16string_view name) {
     if (FIndexed) {
         const auto found = FIndex.find(FoldedKey(name));
         if (found == FIndex.end() || found->second.Head == found->second.Lines.size()) {
@@ -219,10 +270,11 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
         }
         return found->second.Lines[found->second.Head];
     }
+    const std::vector<std::u16string>& lines = Lines();
     for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive && line.NameLength == name.size() &&
-            SameTextQuick(std::u16string_view(line.Text).substr(0, line.NameLength), name)) {
+            SameTextQuick(std::u16string_view(lines[i]).substr(0, line.NameLength), name)) {
             return i;
         }
     }
@@ -230,11 +282,12 @@ std::size_t TWebAttributeCollector::Find(std::u16string_view name) const {
 }
 
 void TWebAttributeCollector::BuildIndex() {
+    const std::vector<std::u16string>& lines = Lines();
     for (std::size_t i = 0; i < FCount; ++i) {
         const TLine& line = FLines[i];
         if (line.Alive) {
             const std::u16string_view name =
-                std::u16string_view(line.Text).substr(0, line.NameLength);
+                std::u16string_view(lines[i]).substr(0, line.NameLength);
             FIndex[FoldedKey(name)].Lines.push_back(i);
         }
     }
@@ -245,12 +298,14 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     // A line's name ends at its first "=", so a name holding one matches no line.
     const std::size_t nameLength = std::min(name.find(u'='), name.size());
     const std::size_t found = nameLength == name.size() ? Find(name) : NotFound;
+    std::vector<std::u16string>& lines = Lines();
     if (value.empty()) {
         if (found == NotFound) {
             return;
         }
+        // The line keeps its slot until the tag ends, so that the others keep their numbers.
         FLines[found].Alive = false;
-        FLines[found].Text.clear();
+        FDeleted = true;
         if (FIndexed) {
             ++FIndex[FoldedKey(name)].Head; // the deleted line was its name's first
         }
@@ -258,61 +313,77 @@ void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view
     }
     if (found != NotFound) {
         // The line keeps its place and takes the name as written this time.
-        Compose(FLines[found].Text, name, value, found < SpareLines);
+        Compose(lines[found], name, value);
         return;
     }
-    // Lines are written over the strings of earlier tags, so that their buffers are reused.
+    if (FCount == lines.size()) {
+        if (FSpare.empty()) {
+            lines.emplace_back();
+        } else {
+            lines.push_back(std::move(FSpare.back()));
+            FSpare.pop_back();
+        }
+    }
     if (FCount == FLines.size()) {
         FLines.emplace_back();
     }
-    TLine& line = FLines[FCount++];
-    Compose(line.Text, name, value, FCount <= SpareLines);
-    line.NameLength = nameLength;
-    line.Alive = true;
+    Compose(lines[FCount], name, value);
+    FLines[FCount] = {nameLength, true};
+    ++FCount;
     if (FIndexed) {
-        FIndex[FoldedKey(name.substr(0, line.NameLength))].Lines.push_back(FCount - 1);
+        FIndex[FoldedKey(name.substr(0, nameLength))].Lines.push_back(FCount - 1);
     } else if (FCount >= IndexThreshold) {
         BuildIndex();
     }
 }
 
-void TWebAttributeCollector::MoveTo(TStringList& list) {
-    std::vector<std::u16string>& lines = list.Lines();
-    if (FCount == 0 && lines.empty()) {
-        Clear(); // a tag without attributes after another: nothing changes hands
-        return;
+bool TWebAttributeCollector::End(bool keepIfNone) {
+    std::vector<std::u16string>& lines = Lines();
+    if (FDeleted) {
+        std::size_t alive = 0;
+        for (std::size_t i = 0; i < FCount; ++i) {
+            if (FLines[i].Alive) {
+                lines[i].swap(lines[alive++]);
+            }
+        }
+        FCount = alive;
     }
-    std::size_t alive = 0;
-    for (std::size_t i = 0; i < FCount; ++i) {
-        alive += FLines[i].Alive ? 1 : 0;
+    const bool any = FCount != 0;
+    if (!any && keepIfNone) {
+        if (FIndexed) {
+            FIndex = {};
+            FIndexed = false;
+        }
+        FDeleted = false;
+        return false;
     }
-    // Swapping hands the list's previous strings back to the collector for the next tag, and a
-    // list that gets shorter hands over its surplus too, so that buffers circulate instead of
-    // being freed and allocated again tag after tag.
-    // A list that gets longer takes its new strings from the collector's spare lines, so that
-    // the number of buffers stays the same and none is allocated in place of one set aside.
-    while (lines.size() > alive) {
-        if (FLines.size() < SpareLines) {
-            FLines.emplace_back().Text.swap(lines.back());
+    // The strings the previous tag needed beyond this one's are kept aside for a later tag
+    // with more attributes, so that the number of buffers in circulation stays the same.
+    while (lines.size() > FCount) {
+        if (FSpare.size() < SpareLines && lines.back().capacity() <= LongLine) {
+            FSpare.push_back(std::move(lines.back()));
         }
         lines.pop_back();
     }
-    while (lines.size() < alive && FLines.size() > FCount) {
-        lines.push_back(std::move(FLines.back().Text));
-        FLines.pop_back();
+    if (FIndexed) {
+        FIndex = {};
+        FIndexed = false;
     }
-    lines.resize(alive);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < FCount; ++i) {
-        if (FLines[i].Alive) {
-            lines[next++].swap(FLines[i].Text);
-        }
-    }
-    Clear();
-    // One tag with thousands of attributes must not leave thousands of buffers behind.
+    // One tag with thousands of attributes must not leave thousands of entries behind.
     if (FLines.size() > SpareLines) {
         FLines.resize(SpareLines);
+        FLines.shrink_to_fit();
     }
+    FCount = 0;
+    FDeleted = false;
+    return any;
+}
+
+void TWebAttributeCollector::MoveTo(TStringList& list) {
+    End();
+    list.Lines().swap(FOwn.Lines());
+    FOwn.Clear();
+    Clear();
 }
 
 void TWebHTMLLex::SkipSpaces(TWebMemoryStream& aStream) {
@@ -334,18 +405,25 @@ namespace {
 
 // The end of the words and whitespace from pos on that GetToken would return as plain text
 // tokens: it stops before "<" and before a token that starts with "/", and before a word of
-// NULs alone, which GetToken skips without a token.
+// NULs alone, which GetToken skips without a token. pos is where a token starts. Runs are read
+// eight units at a time up to the next "<", "/" or NUL; only the word that holds a "/" or a NUL
+// is read unit by unit, from its start.
 std::size_t PlainTextEnd(std::u16string_view text, std::size_t pos) {
-    while (pos < text.size()) {
-        const char16_t c = text[pos];
-        if (c == u'<' || c == u'/') {
-            return pos;
+    constexpr std::array<char16_t, 3> Special{u'<', u'/', u'\0'};
+    for (;;) {
+        const std::size_t special = FindAnyOf(text, pos, Special);
+        if (special == text.size() || text[special] == u'<') {
+            return special;
         }
-        if (IsSpace(c)) {
-            ++pos;
-            continue;
+        // A token starts at pos and behind every whitespace unit.
+        std::size_t word = special;
+        while (word > pos && !IsSpace(text[word - 1])) {
+            --word;
         }
-        std::size_t end = pos;
+        if (text[word] == u'/') {
+            return word;
+        }
+        std::size_t end = word;
         bool kept = false;
         for (; end < text.size(); ++end) {
             const char16_t w = text[end];
@@ -355,11 +433,10 @@ std::size_t PlainTextEnd(std::u16string_view text, std::size_t pos) {
             kept |= w != 0;
         }
         if (!kept) {
-            return pos;
+            return word;
         }
         pos = end;
     }
-    return pos;
 }
 
 } // namespace
@@ -426,15 +503,15 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
 const TWebToken& TWebHTMLLex::SelfClosedEnd() {
     FName.assign(u"/").append(FTagsStack.back());
     FTagsStack.pop_back();
-    FTagToken.SetTokenText(FName);
-    FTagToken.Attributes().Clear();
-    return FTagToken;
+    FBareTagToken.ViewTokenText(FName);
+    return FBareTagToken;
 }
 
 const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16string_view name) {
-    FTagToken.SetTokenText(u"!--");
+    FTagToken.ViewTokenText(u"!--");
     TStringList& attributes = FTagToken.Attributes();
-    attributes.Clear();
+    FCollector.Begin(attributes);
+    FCollector.End();
     if (name.substr(3).find(u"--") != std::u16string_view::npos) {
         if (ReadChar(aStream) == u'>') {
             return FTagToken; // «<!--x-->»: the whole comment was the name
@@ -456,8 +533,7 @@ const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16str
 }
 
 const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_view name) {
-    FTagToken.SetTokenText(name);
-    FCollector.Clear();
+    FCollector.Begin(FTagToken.Attributes());
     for (;;) {
         SkipSpaces(aStream);
         if (aStream.AtEnd()) {
@@ -474,7 +550,7 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
             c = ReadChar(aStream);
             if (c == u'>') {
                 // Leave the "/>" for the next call, which answers it with the end tag.
-                FTagsStack.push_back(FTagToken.TokenText());
+                FTagsStack.emplace_back(name);
                 StepBack(aStream);
                 StepBack(aStream);
                 break;
@@ -500,8 +576,9 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
         }
         FCollector.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
     }
-    FCollector.MoveTo(FTagToken.Attributes());
-    return FTagToken;
+    TWebTagToken& token = FCollector.End(true) ? FTagToken : FBareTagToken;
+    token.ViewTokenText(name); // the source, or FName, which only the next call changes
+    return token;
 }
 
 } // namespace ortelan

@@ -43,8 +43,17 @@ public:
     explicit TWebTextToken(std::u16string tokenText)
         : TWebToken(TWebTokenType::ttTEXT), FTokenText(std::move(tokenText)) {}
 
-    const std::u16string& TokenText() const { return FTokenText; }
-    void SetTokenText(std::u16string_view tokenText) { FTokenText.assign(tokenText); }
+    std::u16string_view TokenText() const { return FViewed ? FView : FTokenText; }
+    void SetTokenText(std::u16string_view tokenText) {
+        FTokenText.assign(tokenText);
+        FViewed = false;
+    }
+    // The text as a view of text that outlives the token, such as the lexer's source until its
+    // next call: no copy for every tag name.
+    void ViewTokenText(std::u16string_view tokenText) {
+        FView = tokenText;
+        FViewed = true;
+    }
 
 protected:
     TWebTextToken(TWebTokenType tokenType, std::u16string tokenText)
@@ -52,6 +61,8 @@ protected:
 
 private:
     std::u16string FTokenText;
+    std::u16string_view FView;
+    bool FViewed = false;
 };
 
 // TokenText is the tag's name as written ("TD", "/td", "!--", "br/").
@@ -79,18 +90,29 @@ struct TWebMemoryStream {
 };
 
 // A tag's attributes while they are read: the store rules (a later value replaces an earlier
-// one of the same name, an empty value deletes it) without rescanning the whole list per
-// attribute once a tag holds many of them.
+// one of the same name, an empty value deletes it) applied as each attribute comes. The lines
+// are written straight into the list they end up in, over the strings it held for the previous
+// tag, so that their buffers serve tag after tag instead of being freed and allocated again;
+// and once a tag holds many attributes, they are found by name instead of by rescanning the
+// list per attribute.
 class TWebAttributeCollector {
 public:
-    void Clear();
+    // Starts a tag whose lines go into list, which must outlive the tag (until End).
+    void Begin(TStringList& list);
     void Store(std::u16string_view name, std::u16string_view value);
-    // Moves the surviving lines, in their order, into list (which is cleared first).
+    // Ends the tag: the list holds its surviving lines in their order; false when none
+    // survived. With keepIfNone, a tag left without lines leaves the list as it stood, its
+    // strings waiting for the next tag to write over them: the caller must then hand out an
+    // empty list instead.
+    bool End(bool keepIfNone = false);
+
+    // A collector's own list: Clear starts a tag in it, MoveTo ends the tag and moves the lines
+    // into list (which is cleared first).
+    void Clear();
     void MoveTo(TStringList& list);
 
 private:
     struct TLine {
-        std::u16string Text;
         std::size_t NameLength = 0; // the part before the first "=", the name it is found by
         bool Alive = false;
     };
@@ -99,12 +121,18 @@ private:
         std::size_t Head = 0;           // the lines before Head have been deleted
     };
 
-    std::size_t Find(std::u16string_view name) const;
+    std::vector<std::u16string>& Lines() { return (FList != nullptr ? *FList : FOwn).Lines(); }
+    std::size_t Find(std::u16string_view name);
     void BuildIndex();
     static std::u16string FoldedKey(std::u16string_view name);
 
-    std::vector<TLine> FLines; // the first FCount are this tag's; the rest are spare buffers
+    TStringList* FList = nullptr; // the list of the tag being read; null: FOwn
+    TStringList FOwn;
+    std::vector<TLine> FLines; // this tag's first FCount lines
     std::size_t FCount = 0;
+    bool FDeleted = false;
+    // Strings of lines that a list with fewer attributes than the tag before gave up.
+    std::vector<std::u16string> FSpare;
     std::unordered_map<std::u16string, TNameQueue> FIndex;
     bool FIndexed = false;
 };
@@ -147,6 +175,9 @@ private:
     TWebTextToken FSpaceToken{u" "};
     TWebTextToken FTextToken;
     TWebTagToken FTagToken;
+    // A tag without attributes, as every end tag is: handing out this token's empty list leaves
+    // the strings of FTagToken's list in place for the next tag that has some.
+    TWebTagToken FBareTagToken;
     std::u16string FName;
     std::u16string FAttributeName;
     std::u16string FAttributeValue;

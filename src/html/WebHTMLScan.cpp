@@ -100,16 +100,37 @@ constexpr bool OrderedByLength() {
 }
 static_assert(OrderedByLength());
 
-// Tag names compare with their letters a to z taken as A to Z and nothing else folded.
+constexpr bool AllLettersAToZ() {
+    for (const TTagName& tag : TagNames) {
+        for (const char16_t c : tag.Name) {
+            if (c < u'A' || c > u'Z') {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(AllLettersAToZ());
+
+// Tag names compare with their letters a to z taken as A to Z and nothing else folded. The known
+// names are all letters, and a unit c is the letter L in either case exactly when c with the
+// case bit (0x20) set equals L with it set.
+bool IsTagName(std::u16string_view name, std::u16string_view tagName) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((name[i] | 0x20) != (tagName[i] | 0x20)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TTagKind KindOf(std::u16string_view name) {
     if (name.empty() || name.size() > LongestTagName) {
         return TTagKind::ktNone;
     }
-    const char16_t first = UpperAscii(name[0]);
     for (std::size_t i = FirstOfLength[name.size()]; i < FirstOfLength[name.size() + 1]; ++i) {
-        const TTagName& tag = TagNames[i];
-        if (first == tag.Name[0] && SameTextAscii(name, tag.Name)) {
-            return tag.Kind;
+        if (IsTagName(name, TagNames[i].Name)) {
+            return TagNames[i].Kind;
         }
     }
     return TTagKind::ktNone;
@@ -240,208 +261,277 @@ std::int32_t ReadInt(std::u16string_view value) {
     return number < Limit ? static_cast<std::int32_t>(number) : 0;
 }
 
-// Reads a record's fields from a tag's attributes. Value(name) as the string list defines it
-// (the first line with a "=" whose name matches without regard to case), with each line split
-// once rather than once per field: a cell's record alone looks up fifteen names.
-struct TNamedValue {
+// A record's field: the attribute it is read from (its name matched without regard to case, as
+// the string list matches names) and how its value is read; an absent attribute reads as the
+// empty value. Names are written in lower case, as pages mostly write them: equal units are
+// compared without folding.
+template <typename Record> struct TField {
     std::u16string_view Name;
-    std::u16string_view Value;
+    void (*Read)(Record& record, std::u16string_view value);
 };
 
-class TAttributeReader {
-public:
-    // named is scratch space that one scan reuses for every tag.
-    TAttributeReader(const TStringList& attributes, std::vector<TNamedValue>& named)
-        : FAttributes(attributes), FNamed(named) {
-        FNamed.clear();
-        for (const std::u16string& line : attributes.Lines()) {
-            const std::size_t separator = line.find(u'=');
-            if (separator != std::u16string::npos) {
-                const std::u16string_view view = line;
-                FNamed.push_back({view.substr(0, separator), view.substr(separator + 1)});
+template <typename Record, typename Value> Record RecordOf(Value Record::*);
+template <auto Member> using TRecordOf = decltype(RecordOf(Member));
+
+// Most fields are absent, and clearing a text costs less than assigning it nothing.
+template <auto Member> void TextField(TRecordOf<Member>& record, std::u16string_view value) {
+    if (value.empty()) {
+        (record.*Member).clear();
+    } else {
+        (record.*Member).assign(value);
+    }
+}
+template <auto Member> void IntField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadInt(value);
+}
+template <auto Member, const auto& Keywords, auto Otherwise>
+void ChoiceField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, Keywords, Otherwise);
+}
+template <auto Member> void AlignField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, AlignKeywords, haLeft);
+}
+template <auto Member> void VAlignField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, VAlignKeywords, vaBaseLine);
+}
+template <auto Member> void ResizeField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, ResizeKeywords, hrNoResize);
+}
+template <auto Member> void ScrollingField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, ScrollingKeywords, hsAuto);
+}
+template <auto Member> void FrameBorderField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = ReadEnum(value, FrameBorderKeywords, fbYes);
+}
+// True when the value is the keyword, whatever the case of its letters.
+template <auto Member, const std::u16string_view& Keyword>
+void KeywordField(TRecordOf<Member>& record, std::u16string_view value) {
+    record.*Member = SameTextAscii(value, Keyword);
+}
+
+constexpr std::u16string_view NoWrap = u"NOWRAP";
+constexpr std::u16string_view Disabled = u"DISABLED";
+
+// A flag of a record: true when a line of the list is the bare word. The lexer stores no such
+// line, so these fields stay false on every page.
+template <typename Record> struct TFlag {
+    std::u16string_view Word;
+    bool Record::*Member;
+};
+
+template <typename Record> constexpr std::array<TFlag<Record>, 0> NoFlags{};
+
+// Reads a record from a tag's attributes in one pass over the lines rather than one search of
+// the list per field (a cell's record alone has fifteen). Every field is first read as absent;
+// then each line sets the field it names. Lines are taken last to first, so that of two lines
+// with the same name the first wins, as the list's Value finds it.
+template <typename Record, std::size_t N, std::size_t F>
+void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, N>& fields,
+                const std::array<TFlag<Record>, F>& flags, Record& record) {
+    for (const TField<Record>& field : fields) {
+        field.Read(record, {});
+    }
+    for (const TFlag<Record>& flag : flags) {
+        record.*flag.Member = false;
+    }
+    const std::vector<std::u16string>& lines = attributes.Lines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const std::u16string_view text = *line;
+        const std::size_t separator = text.find(u'=');
+        if (separator == std::u16string_view::npos) {
+            for (const TFlag<Record>& flag : flags) {
+                record.*flag.Member |= SameText(text, flag.Word);
+            }
+            continue;
+        }
+        const std::u16string_view name = text.substr(0, separator);
+        for (const TField<Record>& field : fields) {
+            if (SameTextQuick(name, field.Name)) {
+                field.Read(record, text.substr(separator + 1));
+                break;
             }
         }
     }
+}
 
-    std::u16string_view Value(std::u16string_view name) const {
-        for (const TNamedValue& line : FNamed) {
-            if (SameTextQuick(line.Name, name)) {
-                return line.Value;
-            }
-        }
-        return {};
-    }
-    std::int32_t Int(std::u16string_view name) const { return ReadInt(Value(name)); }
-    // True when the value is the keyword, whatever the case of its letters.
-    bool Keyword(std::u16string_view name, std::u16string_view keyword) const {
-        return SameTextAscii(Value(name), keyword);
-    }
-    // True when a line of the list is the bare word; the lexer stores none such, so these
-    // fields stay false on every page.
-    bool Flag(std::u16string_view word) const { return FAttributes.IndexOfText(word) >= 0; }
-    template <typename Enum, std::size_t N>
-    Enum Choice(std::u16string_view name, const std::array<TKeyword<Enum>, N>& keywords,
-                Enum otherwise) const {
-        return ReadEnum(Value(name), keywords, otherwise);
-    }
-    TWebHTMLAlign Align() const { return Choice(u"ALIGN", AlignKeywords, haLeft); }
-    TWebHTMLVAlign VAlign() const { return Choice(u"VALIGN", VAlignKeywords, vaBaseLine); }
-    TWebHTMLResize Resize() const { return Choice(u"NORESIZE", ResizeKeywords, hrNoResize); }
-    TWebHTMLScrolling Scrolling() const { return Choice(u"SCROLLING", ScrollingKeywords, hsAuto); }
-    TWebHTMLFrameBorder FrameBorder() const {
-        return Choice(u"FRAMEBORDER", FrameBorderKeywords, fbYes);
-    }
+template <typename Record, std::size_t N>
+void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, N>& fields,
+                Record& record) {
+    ReadRecord(attributes, fields, NoFlags<Record>, record);
+}
 
-private:
-    const TStringList& FAttributes;
-    std::vector<TNamedValue>& FNamed;
+using TImage = TWebImageTag;
+constexpr std::array<TField<TImage>, 9> ImageFields{{
+    {u"src", TextField<&TImage::SRC>},
+    {u"alt", TextField<&TImage::ALT>},
+    {u"align", AlignField<&TImage::align>},
+    {u"width", IntField<&TImage::width>},
+    {u"height", IntField<&TImage::height>},
+    {u"border", IntField<&TImage::border>},
+    {u"hspace", IntField<&TImage::hspace>},
+    {u"vspace", IntField<&TImage::vspace>},
+    {u"usemap", TextField<&TImage::usemap>},
+}};
+constexpr std::array<TFlag<TImage>, 1> ImageFlags{{{u"ISMAP", &TImage::ismap}}};
+
+using TApplet = TWebAppletTag;
+constexpr std::array<TField<TApplet>, 11> AppletFields{{
+    {u"align", AlignField<&TApplet::align>},
+    {u"code", TextField<&TApplet::code>},
+    {u"codebase", TextField<&TApplet::codebase>},
+    {u"datafld", TextField<&TApplet::dataFld>},
+    {u"datasrc", TextField<&TApplet::dataSrc>},
+    {u"hspace", IntField<&TApplet::hspace>},
+    {u"vspace", IntField<&TApplet::vspace>},
+    {u"id", TextField<&TApplet::id>},
+    {u"name", TextField<&TApplet::name>},
+    {u"src", TextField<&TApplet::src>},
+    {u"title", TextField<&TApplet::title>},
+}};
+constexpr std::array<TFlag<TApplet>, 1> AppletFlags{{{u"ISTEXTEDIT", &TApplet::isTextEdit}}};
+
+using TForm = TWebFormTag;
+constexpr std::array<TField<TForm>, 6> FormFields{{
+    {u"action", TextField<&TForm::action>},
+    {u"id", TextField<&TForm::id>},
+    {u"method", TextField<&TForm::method>},
+    {u"name", TextField<&TForm::name>},
+    {u"target", TextField<&TForm::target>},
+    {u"title", TextField<&TForm::title>},
+}};
+
+using TFrame = TWebFrameTag;
+constexpr std::array<TField<TFrame>, 10> FrameFields{{
+    {u"bordercolor", TextField<&TFrame::borderColor>},
+    {u"frameborder", TextField<&TFrame::frameBorder>},
+    {u"height", IntField<&TFrame::height>},
+    {u"id", TextField<&TFrame::id>},
+    {u"marginheight", IntField<&TFrame::marginHeight>},
+    {u"marginwidth", IntField<&TFrame::marginWidth>},
+    {u"name", TextField<&TFrame::name>},
+    {u"noresize", ResizeField<&TFrame::noResize>},
+    {u"scrolling", ScrollingField<&TFrame::scrolling>},
+    {u"src", TextField<&TFrame::src>},
+}};
+
+using TFrameSet = TWebFrameSetTag;
+constexpr std::array<TField<TFrameSet>, 7> FrameSetFields{{
+    {u"border", IntField<&TFrameSet::border>},
+    {u"bordercolor", TextField<&TFrameSet::borderColor>},
+    {u"cols", IntField<&TFrameSet::cols>},
+    {u"frameborder", FrameBorderField<&TFrameSet::frameBorder>},
+    {u"framespacing", IntField<&TFrameSet::frameSpacing>},
+    {u"id", TextField<&TFrameSet::id>},
+    {u"rows", IntField<&TFrameSet::rows>},
+}};
+
+using TIFrame = TWebIFrameTag;
+constexpr std::array<TField<TIFrame>, 13> IFrameFields{{
+    {u"align", AlignField<&TIFrame::align>},
+    {u"border", IntField<&TIFrame::border>},
+    {u"bordercolor", TextField<&TIFrame::borderColor>},
+    {u"frameborder", FrameBorderField<&TIFrame::frameBorder>},
+    {u"framespacing", IntField<&TIFrame::frameSpacing>},
+    {u"height", IntField<&TIFrame::height>},
+    {u"hspace", IntField<&TIFrame::hspace>},
+    {u"id", TextField<&TIFrame::id>},
+    {u"noresize", ResizeField<&TIFrame::noResize>},
+    {u"scrolling", ScrollingField<&TIFrame::scrolling>},
+    {u"src", TextField<&TIFrame::src>},
+    {u"vspace", IntField<&TIFrame::vspace>},
+    {u"width", IntField<&TIFrame::width>},
+}};
+
+using TObject = TWebObjectTag;
+constexpr std::array<TField<TObject>, 13> ObjectFields{{
+    {u"align", AlignField<&TObject::align>},
+    {u"code", TextField<&TObject::code>},
+    {u"codebase", TextField<&TObject::codebase>},
+    {u"datafld", TextField<&TObject::dataFld>},
+    {u"data", TextField<&TObject::data>},
+    {u"datasrc", TextField<&TObject::dataSrc>},
+    {u"disabled", KeywordField<&TObject::disabled, Disabled>},
+    {u"height", IntField<&TObject::height>},
+    {u"id", TextField<&TObject::id>},
+    {u"name", TextField<&TObject::name>},
+    {u"title", TextField<&TObject::title>},
+    {u"type", TextField<&TObject::type_>},
+    {u"width", IntField<&TObject::width>},
+}};
+constexpr std::array<TFlag<TObject>, 1> ObjectFlags{{{u"ISTEXTEDIT", &TObject::isTextEdit}}};
+
+using TTable = TWebTableTag;
+constexpr std::array<TField<TTable>, 21> TableFields{{
+    {u"align", AlignField<&TTable::align>},
+    {u"background", TextField<&TTable::background>},
+    {u"bgcolor", TextField<&TTable::bgColor>},
+    {u"border", IntField<&TTable::border>},
+    {u"bordercolor", TextField<&TTable::borderColor>},
+    {u"bordercolordark", TextField<&TTable::borderColorDark>},
+    {u"bordercolorlight", TextField<&TTable::borderColorLight>},
+    {u"cellpadding", IntField<&TTable::cellPadding>},
+    {u"cellspacing", IntField<&TTable::cellSpacing>},
+    {u"cols", IntField<&TTable::cols>},
+    {u"frame", ChoiceField<&TTable::frame, TableFrameKeywords, tfAbove>},
+    {u"height", IntField<&TTable::height>},
+    {u"id", TextField<&TTable::id>},
+    {u"rules", ChoiceField<&TTable::rules, TableRulesKeywords, trAll>},
+    {u"scrollheight", IntField<&TTable::scrollHeight>},
+    {u"scrollleft", IntField<&TTable::scrollLeft>},
+    {u"scrolltop", IntField<&TTable::scrollTop>},
+    {u"scrollwidth", IntField<&TTable::scrollWidth>},
+    {u"style", TextField<&TTable::style>},
+    {u"title", TextField<&TTable::title>},
+    {u"width", IntField<&TTable::width>},
+}};
+
+using TTr = TWebTrTag;
+constexpr std::array<TField<TTr>, 8> TrFields{{
+    {u"align", AlignField<&TTr::align>},
+    {u"bgcolor", TextField<&TTr::bgColor>},
+    {u"bordercolor", TextField<&TTr::borderColor>},
+    {u"bordercolordark", TextField<&TTr::borderColorDark>},
+    {u"bordercolorlight", TextField<&TTr::borderColorLight>},
+    {u"style", TextField<&TTr::style>},
+    {u"title", TextField<&TTr::title>},
+    {u"valign", VAlignField<&TTr::valign>},
+}};
+
+using TTd = TWebTdTag;
+constexpr std::array<TField<TTd>, 15> TdFields{{
+    {u"align", AlignField<&TTd::align>},
+    {u"background", TextField<&TTd::background>},
+    {u"bgcolor", TextField<&TTd::bgColor>},
+    {u"bordercolor", TextField<&TTd::borderColor>},
+    {u"bordercolordark", TextField<&TTd::borderColorDark>},
+    {u"bordercolorlight", TextField<&TTd::borderColorLight>},
+    {u"colspan", IntField<&TTd::colSpan>},
+    {u"height", IntField<&TTd::height>},
+    {u"id", TextField<&TTd::id>},
+    {u"nowrap", KeywordField<&TTd::noWrap, NoWrap>},
+    {u"rowspan", IntField<&TTd::rowSpan>},
+    {u"style", TextField<&TTd::style>},
+    {u"title", TextField<&TTd::title>},
+    {u"valign", VAlignField<&TTd::valign>},
+    {u"width", IntField<&TTd::width>},
+}};
+
+// What a link and a script keep of their start tags.
+struct TLinkStart {
+    TText URL;
+    TText Target;
 };
+constexpr std::array<TField<TLinkStart>, 2> LinkFields{{
+    {u"href", TextField<&TLinkStart::URL>},
+    {u"target", TextField<&TLinkStart::Target>},
+}};
 
-void ReadImage(const TAttributeReader& a, TWebImageTag& r) {
-    r.SRC.assign(a.Value(u"SRC"));
-    r.ALT.assign(a.Value(u"ALT"));
-    r.align = a.Align();
-    r.width = a.Int(u"WIDTH");
-    r.height = a.Int(u"HEIGHT");
-    r.border = a.Int(u"BORDER");
-    r.hspace = a.Int(u"HSPACE");
-    r.vspace = a.Int(u"VSPACE");
-    r.usemap.assign(a.Value(u"USEMAP"));
-    r.ismap = a.Flag(u"ISMAP");
-}
-
-void ReadApplet(const TAttributeReader& a, TWebAppletTag& r) {
-    r.align = a.Align();
-    r.code.assign(a.Value(u"CODE"));
-    r.codebase.assign(a.Value(u"CODEBASE"));
-    r.dataFld.assign(a.Value(u"DATAFLD"));
-    r.dataSrc.assign(a.Value(u"DATASRC"));
-    r.hspace = a.Int(u"HSPACE");
-    r.vspace = a.Int(u"VSPACE");
-    r.id.assign(a.Value(u"ID"));
-    r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name.assign(a.Value(u"NAME"));
-    r.src.assign(a.Value(u"SRC"));
-    r.title.assign(a.Value(u"TITLE"));
-}
-
-void ReadForm(const TAttributeReader& a, TWebFormTag& r) {
-    r.action.assign(a.Value(u"ACTION"));
-    r.id.assign(a.Value(u"ID"));
-    r.method.assign(a.Value(u"METHOD"));
-    r.name.assign(a.Value(u"NAME"));
-    r.target.assign(a.Value(u"TARGET"));
-    r.title.assign(a.Value(u"TITLE"));
-}
-
-void ReadFrame(const TAttributeReader& a, TWebFrameTag& r) {
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.frameBorder.assign(a.Value(u"FRAMEBORDER"));
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.marginHeight = a.Int(u"MARGINHEIGHT");
-    r.marginWidth = a.Int(u"MARGINWIDTH");
-    r.name.assign(a.Value(u"NAME"));
-    r.noResize = a.Resize();
-    r.scrolling = a.Scrolling();
-    r.src.assign(a.Value(u"SRC"));
-}
-
-void ReadFrameSet(const TAttributeReader& a, TWebFrameSetTag& r) {
-    r.border = a.Int(u"BORDER");
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.cols = a.Int(u"COLS");
-    r.frameBorder = a.FrameBorder();
-    r.frameSpacing = a.Int(u"FRAMESPACING");
-    r.id.assign(a.Value(u"ID"));
-    r.rows = a.Int(u"ROWS");
-}
-
-void ReadIFrame(const TAttributeReader& a, TWebIFrameTag& r) {
-    r.align = a.Align();
-    r.border = a.Int(u"BORDER");
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.frameBorder = a.FrameBorder();
-    r.frameSpacing = a.Int(u"FRAMESPACING");
-    r.height = a.Int(u"HEIGHT");
-    r.hspace = a.Int(u"HSPACE");
-    r.id.assign(a.Value(u"ID"));
-    r.noResize = a.Resize();
-    r.scrolling = a.Scrolling();
-    r.src.assign(a.Value(u"SRC"));
-    r.vspace = a.Int(u"VSPACE");
-    r.width = a.Int(u"WIDTH");
-}
-
-void ReadObject(const TAttributeReader& a, TWebObjectTag& r) {
-    r.align = a.Align();
-    r.code.assign(a.Value(u"CODE"));
-    r.codebase.assign(a.Value(u"CODEBASE"));
-    r.dataFld.assign(a.Value(u"DATAFLD"));
-    r.data.assign(a.Value(u"DATA"));
-    r.dataSrc.assign(a.Value(u"DATASRC"));
-    r.disabled = a.Keyword(u"DISABLED", u"DISABLED");
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.isTextEdit = a.Flag(u"ISTEXTEDIT");
-    r.name.assign(a.Value(u"NAME"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.type_.assign(a.Value(u"TYPE"));
-    r.width = a.Int(u"WIDTH");
-}
-
-void ReadTable(const TAttributeReader& a, TWebTableTag& r) {
-    r.align = a.Align();
-    r.background.assign(a.Value(u"BACKGROUND"));
-    r.bgColor.assign(a.Value(u"BGCOLOR"));
-    r.border = a.Int(u"BORDER");
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
-    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
-    r.cellPadding = a.Int(u"CELLPADDING");
-    r.cellSpacing = a.Int(u"CELLSPACING");
-    r.cols = a.Int(u"COLS");
-    r.frame = a.Choice(u"FRAME", TableFrameKeywords, tfAbove);
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.rules = a.Choice(u"RULES", TableRulesKeywords, trAll);
-    r.scrollHeight = a.Int(u"SCROLLHEIGHT");
-    r.scrollLeft = a.Int(u"SCROLLLEFT");
-    r.scrollTop = a.Int(u"SCROLLTOP");
-    r.scrollWidth = a.Int(u"SCROLLWIDTH");
-    r.style.assign(a.Value(u"STYLE"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.width = a.Int(u"WIDTH");
-}
-
-void ReadTr(const TAttributeReader& a, TWebTrTag& r) {
-    r.align = a.Align();
-    r.bgColor.assign(a.Value(u"BGCOLOR"));
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
-    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
-    r.style.assign(a.Value(u"STYLE"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.valign = a.VAlign();
-}
-
-void ReadTd(const TAttributeReader& a, TWebTdTag& r) {
-    r.align = a.Align();
-    r.background.assign(a.Value(u"BACKGROUND"));
-    r.bgColor.assign(a.Value(u"BGCOLOR"));
-    r.borderColor.assign(a.Value(u"BORDERCOLOR"));
-    r.borderColorDark.assign(a.Value(u"BORDERCOLORDARK"));
-    r.borderColorLight.assign(a.Value(u"BORDERCOLORLIGHT"));
-    r.colSpan = a.Int(u"COLSPAN");
-    r.height = a.Int(u"HEIGHT");
-    r.id.assign(a.Value(u"ID"));
-    r.noWrap = a.Keyword(u"NOWRAP", u"NOWRAP");
-    r.rowSpan = a.Int(u"ROWSPAN");
-    r.style.assign(a.Value(u"STYLE"));
-    r.title.assign(a.Value(u"TITLE"));
-    r.valign = a.VAlign();
-    r.width = a.Int(u"WIDTH");
-}
+struct TScriptStart {
+    TWebHTMLScriptLanguage Language = slJavaScript;
+};
+constexpr std::array<TField<TScriptStart>, 1> ScriptFields{{
+    {u"language", ChoiceField<&TScriptStart::Language, ScriptLanguageKeywords, slJavaScript>},
+}};
 
 template <typename Handler, typename... Args> void Fire(const Handler& handler, Args&&... args) {
     if (handler) {
@@ -483,9 +573,8 @@ private:
     TTagKind FElement = TTagKind::ktNone;
     std::size_t FElementStart = 0;
     std::size_t FContentStart = 0;
-    TText FLinkURL;
-    TText FLinkTarget;
-    TWebHTMLScriptLanguage FLanguage = slJavaScript;
+    TLinkStart FLink;
+    TScriptStart FScript;
     TWebImageTag FImage;
     TWebAppletTag FApplet;
     TWebFormTag FForm;
@@ -497,7 +586,6 @@ private:
     TWebTrTag FTr;
     TWebTdTag FTd;
     std::u16string FCasedName;
-    std::vector<TNamedValue> FNamed;
 };
 
 void TScanRun::Run() {
@@ -610,29 +698,27 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
     if (!HasRecord(kind)) {
         return;
     }
-    const TAttributeReader read(attributes, FNamed);
     switch (kind) {
     case TTagKind::ktScript:
-        FLanguage = read.Choice(u"LANGUAGE", ScriptLanguageKeywords, slJavaScript);
+        ReadRecord(attributes, ScriptFields, FScript);
         break;
     case TTagKind::ktApplet:
-        ReadApplet(read, FApplet);
+        ReadRecord(attributes, AppletFields, AppletFlags, FApplet);
         break;
     case TTagKind::ktForm:
-        ReadForm(read, FForm);
+        ReadRecord(attributes, FormFields, FForm);
         break;
     case TTagKind::ktFrameSet:
-        ReadFrameSet(read, FFrameSet);
+        ReadRecord(attributes, FrameSetFields, FFrameSet);
         break;
     case TTagKind::ktObject:
-        ReadObject(read, FObject);
+        ReadRecord(attributes, ObjectFields, ObjectFlags, FObject);
         break;
     case TTagKind::ktA:
-        FLinkURL.assign(read.Value(u"HREF"));
-        FLinkTarget.assign(read.Value(u"TARGET"));
+        ReadRecord(attributes, LinkFields, FLink);
         break;
     case TTagKind::ktTd:
-        ReadTd(read, FTd);
+        ReadRecord(attributes, TdFields, FTd);
         break;
     default:
         break;
@@ -644,7 +730,7 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
     const TPosition start = Pos(FElementStart);
     switch (FElement) {
     case TTagKind::ktScript:
-        Fire(FScan.OnScriptTagEvent, content, FLanguage, attributes, start, end);
+        Fire(FScan.OnScriptTagEvent, content, FScript.Language, attributes, start, end);
         break;
     case TTagKind::ktTitle:
         Fire(FScan.OnTitleTagEvent, content, start, end);
@@ -681,7 +767,7 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
         break;
     case TTagKind::ktA:
         // A link reports the position of its "</a>", not of its start tag.
-        Fire(FScan.OnLinkTagEvent, FLinkURL, FLinkTarget, content, Pos(FTokenStart), end);
+        Fire(FScan.OnLinkTagEvent, FLink.URL, FLink.Target, content, Pos(FTokenStart), end);
         break;
     default:
         break;
@@ -694,7 +780,7 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
     switch (kind) {
     case TTagKind::ktImg:
         if (FScan.OnImageTagEvent) {
-            ReadImage(TAttributeReader(attributes, FNamed), FImage);
+            ReadRecord(attributes, ImageFields, ImageFlags, FImage);
             FScan.OnImageTagEvent(FImage, attributes, start, end);
         }
         break;
@@ -706,13 +792,13 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         break;
     case TTagKind::ktFrame:
         if (FScan.OnFrameTagEvent) {
-            ReadFrame(TAttributeReader(attributes, FNamed), FFrame);
+            ReadRecord(attributes, FrameFields, FFrame);
             FScan.OnFrameTagEvent(FFrame, attributes, start, end);
         }
         break;
     case TTagKind::ktIFrame:
         if (FScan.OnIFrameTagEvent) {
-            ReadIFrame(TAttributeReader(attributes, FNamed), FIFrame);
+            ReadRecord(attributes, IFrameFields, FIFrame);
             FScan.OnIFrameTagEvent(FIFrame, attributes, start);
         }
         break;
@@ -721,13 +807,13 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
         break;
     case TTagKind::ktTable:
         if (FScan.OnTableTagEvent) {
-            ReadTable(TAttributeReader(attributes, FNamed), FTable);
+            ReadRecord(attributes, TableFields, FTable);
             FScan.OnTableTagEvent(FTable, attributes, start);
         }
         break;
     case TTagKind::ktTr:
         if (FScan.OnTrTagEvent) {
-            ReadTr(TAttributeReader(attributes, FNamed), FTr);
+            ReadRecord(attributes, TrFields, FTr);
             FScan.OnTrTagEvent(FTr, attributes, start);
         }
         break;
@@ -738,22 +824,16 @@ void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosi
 
 } // namespace
 
-// The lines, each followed by CR LF, as TStringList::Text gives them.
-void TWebHTMLScan::JoinLines() {
-    std::size_t size = 0;
-    for (const std::u16string& line : FHTML.Lines()) {
-        size += line.size() + 2;
-    }
-    FText.clear();
-    FText.reserve(size);
-    for (const std::u16string& line : FHTML.Lines()) {
-        FText.append(line).append(u"\r\n");
-    }
+void TWebHTMLScan::SetHTML(const TStringList& lines) {
+    FPage.AssignLines(lines);
+}
+
+void TWebHTMLScan::LoadHTML(std::string_view body) {
+    FPage.AssignBytes(body);
 }
 
 bool TWebHTMLScan::Parse() {
-    JoinLines();
-    const std::u16string_view text = FText;
+    const std::u16string_view text = FPage.Text();
     FTokensCount = 0;
     FLex.Reset();
     const void* const sender = this;

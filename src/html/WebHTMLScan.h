@@ -5,7 +5,11 @@
 
 #include "html/WebHTMLLex.h"
 #include "html/WebScanEvents.h"
+#include "util/PageText.h"
 #include "util/StringList.h"
+
+#include <string_view>
+#include <utility>
 
 namespace ortelan {
 
@@ -18,10 +22,15 @@ public:
     TWebHTMLScan(const TWebHTMLScan&) = delete;
     TWebHTMLScan& operator=(const TWebHTMLScan&) = delete;
 
-    // The page, one entry per line.
-    const TStringList& HTML() const { return FHTML; }
-    void SetHTML(const TStringList& lines) { FHTML = lines; }
-    void SetHTML(TStringList&& lines) { FHTML = std::move(lines); }
+    // The page, one entry per line. The scanner keeps it only as the one text it reads (the lines
+    // joined, each followed by CR LF), and makes the lines from it on each call.
+    TStringList HTML() const { return FPage.Lines(); }
+    void SetHTML(const TStringList& lines);
+    // Lines handed over are written into the text all the same, and freed with the argument.
+    void SetHTML(TStringList&& lines) { SetHTML(std::as_const(lines)); }
+    // The page as a response body, decoded as page loading decodes it (BytesToLines) straight
+    // into the scanner's text: the way a loaded page costs the least.
+    void LoadHTML(std::string_view body);
 
     // Decode the named character references of text runs ("&amp;" and the Latin-1 names up to
     // "ucirc"); true after construction. Positions still refer to the undecoded source.
@@ -42,13 +51,11 @@ public:
     int TokensCount() const { return FTokensCount; }
 
 private:
-    void JoinLines();
-
-    TStringList FHTML;
-    // The joined text of the last Parse. Kept so that the next Parse writes into memory that is
-    // already mapped: a large page's text is megabytes, and touching fresh memory for the first
-    // time costs more than copying the lines does.
-    std::u16string FText;
+    // The page. Its buffers are kept from page to page, so that the next page is written into
+    // memory that is already mapped: a large page's text is megabytes, and touching fresh memory
+    // for the first time costs more than writing the text does. That is all a scanner keeps of
+    // its pages.
+    TPageText FPage;
     bool FReplaceSpecialChars = true;
     TEditCharCase FTagCharCase = TEditCharCase::ecNormal;
     TWebHTMLLex FLex{false};

@@ -44,6 +44,42 @@ constexpr std::array<TCodePageName, 16> SingleByteCodePages{{
     {874, "WINDOWS-874"},
 }};
 
+// Eight ASCII bytes, as read from memory into word, written as eight UTF-16 units.
+void Widen8(std::uint64_t word, char16_t* out) {
+    using TBytes = unsigned char __attribute__((vector_size(8)));
+    using TUnits = std::uint16_t __attribute__((vector_size(16)));
+    TBytes bytes;
+    std::memcpy(&bytes, &word, sizeof bytes);
+    const TUnits units = __builtin_convertvector(bytes, TUnits);
+    std::memcpy(out, &units, sizeof units);
+}
+
+constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+
+std::uint64_t LoadEight(std::string_view bytes, std::size_t at) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes.data() + at, 8);
+    return eight;
+}
+
+// The high bit of each byte of eight below 0x0E: CR, LF and NUL are among them, and page text
+// holds hardly any other. Exact for the first such byte, which is all a reader looks for.
+std::uint64_t BytesBelow0E(std::uint64_t eight) {
+    return (eight - Ones * 0x0E) & ~eight & HighBits;
+}
+
+// How many of the eight bytes (in memory order) come before the first one marked in mask.
+std::size_t FirstMarked(std::uint64_t mask) {
+    return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+}
+
+constexpr bool EndsLine(unsigned char b) {
+    return b == '\r' || b == '\n' || b == '\0';
+}
+
+} // namespace
+
 // The 256 characters of a single-byte code page, read from iconv once, and the way back.
 class TSingleByteTable {
 public:
@@ -58,6 +94,10 @@ public:
             }
             FToText[static_cast<std::size_t>(byte)] = c;
         }
+        FAsciiAsIs = true;
+        for (int byte = 0; byte < 0x80; ++byte) {
+            FAsciiAsIs &= FToText[static_cast<std::size_t>(byte)] == byte;
+        }
         for (int byte = 255; byte >= 0; --byte) {
             FFromText.emplace_back(FToText[static_cast<std::size_t>(byte)],
                                    static_cast<unsigned char>(byte));
@@ -67,13 +107,8 @@ public:
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
-    std::u16string Decode(std::string_view bytes) const {
-        std::u16string text(bytes.size(), u'\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            text[i] = FToText[static_cast<unsigned char>(bytes[i])];
-        }
-        return text;
-    }
+    char16_t Character(unsigned char byte) const { return FToText[byte]; }
+    bool AsciiAsIs() const { return FAsciiAsIs; }
 
     std::string Encode(std::u16string_view text) const {
         std::string bytes(text.size(), '?');
@@ -90,8 +125,13 @@ public:
 
 private:
     std::array<char16_t, 256> FToText{};
+    // The code page's first half is ASCII, as with every Windows code page: such bytes need no
+    // table and can be widened several at a time.
+    bool FAsciiAsIs = false;
     std::vector<std::pair<char16_t, unsigned char>> FFromText;
 };
+
+namespace {
 
 // Tables are built on first use and never change afterwards.
 template <std::size_t Index> const TSingleByteTable& TableAt() {
@@ -191,56 +231,115 @@ TUtf8Sequence ReadUtf8Sequence(std::string_view bytes, std::size_t at, unsigned 
 
 } // namespace
 
-namespace {
-
-// Eight ASCII bytes, as read from memory into word, written as eight UTF-16 units.
-void Widen8(std::uint64_t word, char16_t* out) {
-    using TBytes = unsigned char __attribute__((vector_size(8)));
-    using TUnits = std::uint16_t __attribute__((vector_size(16)));
-    TBytes bytes;
-    std::memcpy(&bytes, &word, sizeof bytes);
-    const TUnits units = __builtin_convertvector(bytes, TUnits);
-    std::memcpy(out, &units, sizeof units);
-}
-
-} // namespace
+TLineDecoder::TLineDecoder(int codePage)
+    : FTable(codePage == cpUTF8 ? nullptr : &SingleByteTable(codePage)) {}
 
 // UTF-8 decoded without iconv, which costs several times more per byte than reading page text
 // otherwise does. Only for well-formed input, where the result cannot differ: at the first
-// ill-formed sequence it gives up, and iconv's replacement rules apply to the whole input.
-bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text) {
-    text.resize(bytes.size()); // a byte never yields more than one unit
+// ill-formed sequence it gives up, and iconv's replacement rules apply to the whole page.
+//
+// Page text is mostly ASCII: eight bytes at a time are widened while none is above ASCII or
+// ends the line; where one does, the bytes before it are kept and it is read on its own.
+TDecodedLine TLineDecoder::DecodeUtf8(std::string_view bytes, char16_t* out) {
+    std::size_t at = 0;
     std::size_t written = 0;
-    for (std::size_t at = 0; at < bytes.size();) {
+    for (;;) {
+        while (bytes.size() - at >= 8) {
+            const std::uint64_t eight = LoadEight(bytes, at);
+            const std::uint64_t marked = (eight & HighBits) | BytesBelow0E(eight);
+            Widen8(eight, out + written);
+            if (marked != 0) {
+                const std::size_t plain = FirstMarked(marked);
+                at += plain;
+                written += plain;
+                break;
+            }
+            at += 8;
+            written += 8;
+        }
+        if (at == bytes.size()) {
+            return {at, written};
+        }
         const auto lead = static_cast<unsigned char>(bytes[at]);
         if (lead < 0x80) {
-            // Page text is mostly ASCII: widen it eight bytes at a time while no byte has its
-            // high bit set.
-            constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-            std::uint64_t eight = 0;
-            while (bytes.size() - at >= 8 &&
-                   (std::memcpy(&eight, bytes.data() + at, 8), (eight & HighBits) == 0)) {
-                Widen8(eight, text.data() + written);
-                written += 8;
-                at += 8;
+            if (EndsLine(lead)) {
+                return {at, written};
             }
-            while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) {
-                text[written++] = static_cast<unsigned char>(bytes[at++]);
-            }
+            out[written++] = lead;
+            ++at;
+            continue;
+        }
+        // Two-byte characters (Cyrillic, the accented Latin letters) are most of what is not
+        // ASCII: C2 to DF followed by a continuation byte is always one well-formed character.
+        if (lead >= 0xC2 && lead <= 0xDF && bytes.size() - at >= 2 &&
+            IsContinuation(static_cast<unsigned char>(bytes[at + 1]))) {
+            out[written++] = static_cast<char16_t>(
+                ((lead & 0x1F) << 6) | (static_cast<unsigned char>(bytes[at + 1]) & 0x3F));
+            at += 2;
             continue;
         }
         const TUtf8Sequence sequence = ReadUtf8Sequence(bytes, at, lead);
         if (sequence.Length == 0) {
-            return false;
+            return {std::string_view::npos, written};
         }
         at += sequence.Length;
         if (sequence.CodePoint < 0x10000) {
-            text[written++] = static_cast<char16_t>(sequence.CodePoint);
+            out[written++] = static_cast<char16_t>(sequence.CodePoint);
             continue;
         }
         const char32_t offset = sequence.CodePoint - 0x10000;
-        text[written++] = static_cast<char16_t>(0xD800 + (offset >> 10));
-        text[written++] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        out[written++] = static_cast<char16_t>(0xD800 + (offset >> 10));
+        out[written++] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    }
+}
+
+// One unit per byte; ASCII is widened eight bytes at a time where the code page keeps it as it
+// is, as every Windows code page does.
+TDecodedLine TLineDecoder::DecodeSingleByte(const TSingleByteTable& table, std::string_view bytes,
+                                            char16_t* out) {
+    std::size_t at = 0;
+    for (;;) {
+        while (table.AsciiAsIs() && bytes.size() - at >= 8) {
+            const std::uint64_t eight = LoadEight(bytes, at);
+            const std::uint64_t marked = (eight & HighBits) | BytesBelow0E(eight);
+            Widen8(eight, out + at);
+            if (marked != 0) {
+                at += FirstMarked(marked);
+                break;
+            }
+            at += 8;
+        }
+        if (at == bytes.size()) {
+            return {at, at};
+        }
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (EndsLine(byte)) {
+            return {at, at};
+        }
+        out[at++] = table.Character(byte);
+    }
+}
+
+TDecodedLine TLineDecoder::Decode(std::string_view bytes, char16_t* out) const {
+    return FTable == nullptr ? DecodeUtf8(bytes, out) : DecodeSingleByte(*FTable, bytes, out);
+}
+
+bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text) {
+    // Line ends are decoded like any other byte: the decoder is handed the rest after each.
+    const TLineDecoder decoder(cpUTF8);
+    text.resize(bytes.size());
+    std::size_t at = 0;
+    std::size_t written = 0;
+    while (at < bytes.size()) {
+        const TDecodedLine line = decoder.Decode(bytes.substr(at), text.data() + written);
+        if (line.Read == std::string_view::npos) {
+            return false;
+        }
+        at += line.Read;
+        written += line.Written;
+        if (at < bytes.size()) {
+            text[written++] = static_cast<unsigned char>(bytes[at++]);
+        }
     }
     text.resize(written);
     return true;
@@ -309,7 +408,12 @@ bool TIconv::TryConvert(std::string_view input, std::string& output) {
 std::u16string DecodeBytes(std::string_view bytes, int codePage) {
     const char* unicodeName = UnicodeEncodingName(codePage);
     if (unicodeName == nullptr) {
-        return SingleByteTable(codePage).Decode(bytes);
+        const TSingleByteTable& table = SingleByteTable(codePage);
+        std::u16string text(bytes.size(), u'\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            text[i] = table.Character(static_cast<unsigned char>(bytes[i]));
+        }
+        return text;
     }
     if (bytes.empty()) {
         return {};

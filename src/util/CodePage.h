@@ -30,6 +30,36 @@ std::u16string DecodeBytes(std::string_view bytes, int codePage);
 // replacement characters.
 bool DecodeWellFormedUtf8(std::string_view bytes, std::u16string& text);
 
+class TSingleByteTable;
+
+// What one call of TLineDecoder::Decode read and wrote.
+struct TDecodedLine {
+    std::size_t Read = 0;
+    std::size_t Written = 0;
+};
+
+// Decodes page text a line at a time, exactly as DecodeBytes would: UTF-8 (well-formed only) or
+// a single-byte code page (cpAnsi for a number that is none). CR, LF and NUL are single bytes in
+// all of them and never part of a multi-byte sequence, so the bytes can be cut into lines while
+// they are decoded.
+class TLineDecoder {
+public:
+    explicit TLineDecoder(int codePage);
+
+    // Decodes from the start of bytes up to the first CR, LF or NUL byte (or the end) into out,
+    // which has room for bytes.size() units: no byte yields more than one, though the units past
+    // those written may be overwritten too. Read is std::string_view::npos at an ill-formed
+    // UTF-8 sequence.
+    TDecodedLine Decode(std::string_view bytes, char16_t* out) const;
+
+private:
+    static TDecodedLine DecodeUtf8(std::string_view bytes, char16_t* out);
+    static TDecodedLine DecodeSingleByte(const TSingleByteTable& table, std::string_view bytes,
+                                         char16_t* out);
+
+    const TSingleByteTable* FTable; // null for UTF-8
+};
+
 // Encodes UTF-16 text in codePage. A character that a single-byte code page cannot hold becomes
 // "?"; an unpaired surrogate becomes U+FFFD in UTF-8 and UTF-16. No byte-order mark is written.
 std::string EncodeText(std::u16string_view text, int codePage);

@@ -1,4 +1,5 @@
 #include "html/WebHTMLScan.h"
+#include "util/PageText.h"
 #include "util/Utf16Text.h"
 
 #include <gtest/gtest.h>
@@ -597,6 +598,34 @@ TEST(HTMLScanner, SetHTMLCopiesOrMoves) {
     TStringList moved{u"<b>"};
     scan.SetHTML(std::move(moved));
     EXPECT_EQ(scan.HTML(), TStringList{u"<b>"});
+}
+
+// A body loaded straight into the scanner is the page its lines are: the same lines, and the
+// same events at the same positions, also after a longer page was loaded before it.
+TEST(HTMLScanner, LoadedBodyScansAsItsLines) {
+    const std::string bodies[] = {
+        "<p>a\r\n<td width=5 id='x\r\ny'>b</td>\n<a href=u>c</a>\r",
+        "\xEF\xBB\xBF<b>Stra\xC3\x9F"
+        "e</b>\n<i>\xD0\x9C</i>\r\n",
+        "<b>Ma\xDF</b>\r\r<img src=s alt=\"t\">",
+        std::string("<p>x</p>\n\0<p>y</p>", 18),
+    };
+    TWebHTMLScan loaded;
+    TRecorder recorder;
+    recorder.Connect(loaded);
+    for (const std::string& body : bodies) {
+        loaded.LoadHTML(std::string(3000, ' ') + "<br>\n");
+        loaded.Parse();
+        const TStringList lines = BytesToLines(body);
+        recorder.Events.clear();
+        loaded.LoadHTML(body);
+        EXPECT_EQ(loaded.HTML(), lines) << body;
+        loaded.Parse();
+        std::vector<std::string> expected = Scan(lines);
+        expected.insert(expected.begin(), "Before");
+        expected.push_back("After");
+        EXPECT_EQ(recorder.Events, expected) << body;
+    }
 }
 
 } // namespace

@@ -63,12 +63,11 @@ TEST(PageText, UTF8LinesCutFromTheBytesMatchTheDecodedText) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string cases[] = {
         "0123456789abcdef\r\n0123456789\rabcdefgh\n\n01234567",
-        "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\r\nStra\xC3\x9F"
-        "e \xF0\x9F\x9A\x97 long enough line\r\n",
+        std::string("\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\r\nStra\xC3\x9F") +
+            "e \xF0\x9F\x9A\x97 long enough line\r\n",
         std::string("first line of text\r\nsecond\0\xFF third", 34),
         std::string("0123456789\0\r\nabc", 16),
-        "01234567\x01\x0E\x0D\x0F"
-        "abcdefgh\x0C\x0B\x0A",
+        std::string("01234567\x01\x0E\x0D\x0F") + "abcdefgh\x0C\x0B\x0A",
         "well-formed first line\r\nthen \xE2\x82 cut\r\nand \xC0\xAF overlong",
         "abcdefg\xE2\r\x82\xAC",
         "\r\n\r\n\n\r",
@@ -80,6 +79,59 @@ TEST(PageText, UTF8LinesCutFromTheBytesMatchTheDecodedText) {
                   SplitLines(std::u16string_view(text).substr(0, text.find(u'\0'))))
             << page;
     }
+}
+
+// The scanner's text of a page is its lines joined, each followed by CR LF, whichever way the
+// page came: as bytes of every kind (decoded straight into the text) or as lines. A text written
+// over a longer or shorter one before it is the same as a fresh one.
+TEST(PageText, TextIsTheLinesJoinedWhateverCameBefore) {
+    const std::string cases[] = {
+        "",
+        "a\r\nb\n\nc\r",
+        std::string(40, 'x') + "\n" + std::string(3, 'y') + "\r" + std::string(17, 'z'),
+        "\n\n\n\r\r\r\r\n\n",
+        std::string(
+            "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C 1:43\nStra\xC3\x9F") +
+            "e \xF0\x9F\x9A\x97\r\n",
+        "\xEF\xBB\xBFwell-formed line\r\nthen \xE2\x82 cut\r\nend",
+        std::string("\xFF\xFE"
+                    "a\0\n\0\x16\x04",
+                    8),
+        std::string("ab\ncd\0ef\ngh", 11),
+        "Ma\xDF\r\n\xCC\xEE\xE4\xE5\xEB\xFC",
+    };
+    TPageText reused;
+    for (const std::string& before : {std::string(5000, 'w') + "\n", std::string("s")}) {
+        for (const std::string& body : cases) {
+            const TStringList lines = BytesToLines(body);
+            for (const bool fromBytes : {true, false}) {
+                reused.AssignBytes(before);
+                TPageText fresh;
+                for (TPageText* page : {&reused, &fresh}) {
+                    if (fromBytes) {
+                        page->AssignBytes(body);
+                    } else {
+                        page->AssignLines(lines);
+                    }
+                    EXPECT_EQ(page->Text(), lines.Text()) << body;
+                    EXPECT_EQ(page->LineCount(), static_cast<std::size_t>(lines.Count())) << body;
+                    EXPECT_EQ(page->Lines(), lines) << body;
+                }
+            }
+        }
+    }
+}
+
+// Lines given as they are keep line breaks inside them: the lines come back unchanged.
+TEST(PageText, LinesComeBackAsGiven) {
+    const TStringList lines{u"a\rb", u"", u"c\r\n", u"\nd"};
+    TPageText page;
+    page.AssignLines(lines);
+    EXPECT_EQ(page.Text(), lines.Text());
+    EXPECT_EQ(page.Lines(), lines);
+    page.Clear();
+    EXPECT_TRUE(page.Text().empty());
+    EXPECT_TRUE(page.Lines().IsEmpty());
 }
 
 } // namespace
