@@ -75,6 +75,26 @@ QString TabSeparatedCell(const QString& ACell) {
     return cell;
 }
 
+// The header line and the rows, each cell written by ACell, cells joined by ASeparator, every
+// line ended by ALineEnd.
+template <typename TCellWriter>
+QString TableText(const TExportTable& ATable, TCellWriter ACell, QChar ASeparator,
+                  const QString& ALineEnd) {
+    const auto line = [&](const QStringList& ACells) {
+        QStringList cells;
+        cells.reserve(ACells.size());
+        for (const QString& cell : ACells) {
+            cells << ACell(cell);
+        }
+        return cells.join(ASeparator) + ALineEnd;
+    };
+    QString text = line(ATable.Header);
+    for (const QStringList& row : ATable.Rows) {
+        text += line(row);
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<TExportField> ExportFields(std::span<const int> AShownColumns) {
@@ -163,35 +183,12 @@ QString PlainAmount(TCurrency AAmount, const QString& ADecimalPoint) {
 }
 
 QString TabSeparatedText(const TExportTable& ATable) {
-    const auto line = [](const QStringList& ACells) {
-        QStringList cells;
-        cells.reserve(ACells.size());
-        for (const QString& cell : ACells) {
-            cells << TabSeparatedCell(cell);
-        }
-        return cells.join(u'\t') + u'\n';
-    };
-    QString text = line(ATable.Header);
-    for (const QStringList& row : ATable.Rows) {
-        text += line(row);
-    }
-    return text;
+    return TableText(ATable, TabSeparatedCell, u'\t', QStringLiteral("\n"));
 }
 
 QByteArray CsvBytes(const TExportTable& ATable) {
-    const auto line = [](const QStringList& ACells) {
-        QStringList cells;
-        cells.reserve(ACells.size());
-        for (const QString& cell : ACells) {
-            cells << CsvCell(cell);
-        }
-        return cells.join(u',') + QStringLiteral("\r\n");
-    };
-    QString text = line(ATable.Header);
-    for (const QStringList& row : ATable.Rows) {
-        text += line(row);
-    }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return QByteArrayLiteral("\xEF\xBB\xBF") +
+           TableText(ATable, CsvCell, u',', QStringLiteral("\r\n")).toUtf8();
 }
 
 } // namespace ortelan
