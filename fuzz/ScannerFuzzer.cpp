@@ -124,7 +124,7 @@ private:
         }
     }
     void Take(TTextArg text) { FDigest.Text(text); }
-    void Take(TAttributes attributes) { FDigest.List(attributes); }
+    void Take(TAttributes attributes) { FDigest.List(attributes.Lines()); }
     void Take(TWebHTMLScriptLanguage language) { FDigest.Enum_(language); }
     void Take(TPosition position) {
         if (FPositionCount == 2) {
