@@ -2,7 +2,6 @@
 
 #include "util/Utf16Text.h"
 
-#include <functional>
 #include <stdexcept>
 
 namespace ortelan {
@@ -14,11 +13,6 @@ constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 // Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
 // that a tag with thousands of attributes costs no more per attribute than a small one.
 constexpr std::size_t IndexThreshold = 32;
-
-// What a tag may leave behind for the next one: a page must not keep megabytes of copied text or
-// thousands of entries alive in the lexer because one tag had them.
-constexpr std::size_t KeptOwnText = 4096;
-constexpr std::size_t KeptEntries = 64;
 
 [[noreturn]] void ThrowIndexError(int index, std::size_t count) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + "), count " +
@@ -94,21 +88,16 @@ const TStringList& TWebAttributes::Lines() const {
     return FLines;
 }
 
-void TWebAttributes::Begin(std::u16string_view page) {
-    FPage = page;
+void TWebAttributes::Release() {
     if (FEntries.capacity() > KeptEntries) {
         std::vector<TEntry>().swap(FEntries);
     }
-    FEntries.clear();
-    FDeleted = false;
     if (FOwn.capacity() > KeptOwnText) {
         std::u16string().swap(FOwn);
     }
-    FOwn.clear();
-    if (FLinesWritten) {
-        FLines.Clear();
-        FLinesWritten = false;
-    }
+    FLines.Clear();
+    FLinesWritten = false;
+    ClearIndex();
 }
 
 TWebAttributes::TSpan TWebAttributes::KeepOwn(std::u16string_view text) {
@@ -117,22 +106,17 @@ TWebAttributes::TSpan TWebAttributes::KeepOwn(std::u16string_view text) {
     return span;
 }
 
-TWebAttributes::TSpan TWebAttributes::Keep(std::u16string_view text) {
-    const std::less_equal<const char16_t*> notAfter;
-    const char16_t* const page = FPage.data();
-    if (notAfter(page, text.data()) && notAfter(text.data() + text.size(), page + FPage.size())) {
-        return {static_cast<std::size_t>(text.data() - page), text.size(), false};
+std::size_t TWebAttributes::FindIndexed(std::u16string_view name) const {
+    const auto found = FIndex.find(FoldedCopy(name));
+    if (found == FIndex.end() || found->second.Head == found->second.Entries.size()) {
+        return NotFound;
     }
-    return KeepOwn(text);
+    return found->second.Entries[found->second.Head];
 }
 
-std::size_t TWebAttributes::Find(std::u16string_view name) {
+std::size_t TWebAttributes::Find(std::u16string_view name) const {
     if (FIndexed) {
-        const auto found = FIndex.find(FoldedCopy(name));
-        if (found == FIndex.end() || found->second.Head == found->second.Entries.size()) {
-            return NotFound;
-        }
-        return found->second.Entries[found->second.Head];
+        return FindIndexed(name);
     }
     for (std::size_t i = 0; i < FEntries.size(); ++i) {
         const TEntry& entry = FEntries[i];
@@ -154,10 +138,8 @@ void TWebAttributes::BuildIndex() {
 }
 
 void TWebAttributes::ClearIndex() {
-    if (FIndexed) {
-        FIndex = {};
-        FIndexed = false;
-    }
+    FIndex = {};
+    FIndexed = false;
 }
 
 void TWebAttributes::Store(std::u16string_view name, std::u16string_view value) {
@@ -193,6 +175,10 @@ void TWebAttributes::Store(std::u16string_view name, std::u16string_view value) 
         entry.Value = {line.Begin + nameLength + 1, FOwn.size() - (line.Begin + nameLength + 1),
                        true};
     }
+    Add(entry);
+}
+
+void TWebAttributes::Add(TEntry entry) {
     FEntries.push_back(entry);
     if (FIndexed) {
         FIndex[FoldedCopy(View(entry.Name))].Entries.push_back(FEntries.size() - 1);
@@ -215,12 +201,9 @@ void TWebAttributes::AddPlain(std::u16string_view line) {
     FEntries.push_back(entry);
 }
 
-void TWebAttributes::End() {
-    if (FDeleted) {
-        std::erase_if(FEntries, [](const TEntry& entry) { return !entry.Alive; });
-        FDeleted = false;
-    }
-    ClearIndex();
+void TWebAttributes::Compact() {
+    std::erase_if(FEntries, [](const TEntry& entry) { return !entry.Alive; });
+    FDeleted = false;
 }
 
 } // namespace ortelan

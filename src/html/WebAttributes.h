@@ -15,6 +15,7 @@
 #include "util/StringList.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,10 +59,26 @@ public:
     // the reading of this tag. Store applies the rule above to one attribute: text inside page
     // is kept as its span, any other text is copied. AddPlain adds a plain line (copied). End
     // closes the tag.
-    void Begin(std::u16string_view page);
+    void Begin(std::u16string_view page) {
+        FPage = page;
+        FEntries.clear();
+        FOwn.clear();
+        FDeleted = false;
+        if (FLinesWritten || FIndexed || FEntries.capacity() > KeptEntries ||
+            FOwn.capacity() > KeptOwnText) {
+            Release();
+        }
+    }
     void Store(std::u16string_view name, std::u16string_view value);
     void AddPlain(std::u16string_view line);
-    void End();
+    void End() {
+        if (FDeleted) {
+            Compact();
+        }
+        if (FIndexed) {
+            ClearIndex();
+        }
+    }
 
 private:
     // Units of the page text, or of FOwn for text that is not in the page as the line holds it.
@@ -81,15 +98,34 @@ private:
         std::size_t Head = 0;             // the entries before Head have been deleted
     };
 
+    // What a tag may leave behind for the next one: a page must not keep megabytes of copied
+    // text, thousands of entries or a tag's written lines alive in the lexer because one tag had
+    // them.
+    static constexpr std::size_t KeptOwnText = 4096;
+    static constexpr std::size_t KeptEntries = 64;
+
     std::u16string_view View(TSpan span) const {
         return {(span.Own ? FOwn.data() : FPage.data()) + span.Begin, span.Length};
     }
-    TSpan Keep(std::u16string_view text);
+    // Text the lexer hands over is almost always a span of the page.
+    TSpan Keep(std::u16string_view text) {
+        const std::less_equal<const char16_t*> notAfter;
+        const char16_t* const page = FPage.data();
+        if (notAfter(page, text.data()) &&
+            notAfter(text.data() + text.size(), page + FPage.size())) {
+            return {static_cast<std::size_t>(text.data() - page), text.size(), false};
+        }
+        return KeepOwn(text);
+    }
     TSpan KeepOwn(std::u16string_view text);
     const TEntry& Checked(int index) const;
-    std::size_t Find(std::u16string_view name);
+    std::size_t Find(std::u16string_view name) const;
+    std::size_t FindIndexed(std::u16string_view name) const;
+    void Add(TEntry entry);
     void BuildIndex();
     void ClearIndex();
+    void Compact();
+    void Release();
 
     std::u16string_view FPage;
     std::u16string FOwn;
