@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
-// Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
-// that a tag with thousands of attributes costs no more per attribute than a small one.
-constexpr std::size_t IndexThreshold = 32;
-
 [[noreturn]] void ThrowIndexError(int index, std::size_t count) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + "), count " +
                             std::to_string(count));
@@ -144,7 +140,8 @@ void TWebAttributes::ClearIndex() {
 
 void TWebAttributes::Store(std::u16string_view name, std::u16string_view value) {
     const std::size_t nameLength = std::min(name.find(u'='), name.size());
-    const std::size_t found = nameLength == name.size() ? Find(name) : NotFound;
+    // No line's name holds "=", so a name holding one finds none.
+    const std::size_t found = FEntries.empty() ? NotFound : Find(name);
     if (value.empty()) {
         if (found == NotFound) {
             return;
@@ -178,11 +175,10 @@ void TWebAttributes::Store(std::u16string_view name, std::u16string_view value) 
     Add(entry);
 }
 
-void TWebAttributes::Add(TEntry entry) {
-    FEntries.push_back(entry);
+void TWebAttributes::AddToIndex() {
     if (FIndexed) {
-        FIndex[FoldedCopy(View(entry.Name))].Entries.push_back(FEntries.size() - 1);
-    } else if (FEntries.size() >= IndexThreshold) {
+        FIndex[FoldedCopy(View(FEntries.back().Name))].Entries.push_back(FEntries.size() - 1);
+    } else {
         BuildIndex();
     }
 }

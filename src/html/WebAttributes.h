@@ -103,6 +103,9 @@ private:
     // them.
     static constexpr std::size_t KeptOwnText = 4096;
     static constexpr std::size_t KeptEntries = 64;
+    // Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
+    // that a tag with thousands of attributes costs no more per attribute than a small one.
+    static constexpr std::size_t IndexThreshold = 32;
 
     std::u16string_view View(TSpan span) const {
         return {(span.Own ? FOwn.data() : FPage.data()) + span.Begin, span.Length};
@@ -121,7 +124,14 @@ private:
     const TEntry& Checked(int index) const;
     std::size_t Find(std::u16string_view name) const;
     std::size_t FindIndexed(std::u16string_view name) const;
-    void Add(TEntry entry);
+    // The first attribute of a tag, as most are, has no line to look for or to be indexed with.
+    void Add(TEntry entry) {
+        FEntries.push_back(entry);
+        if (FIndexed || FEntries.size() >= IndexThreshold) {
+            AddToIndex();
+        }
+    }
+    void AddToIndex();
     void BuildIndex();
     void ClearIndex();
     void Compact();
