@@ -1,5 +1,6 @@
 #include "html/WebHTMLLex.h"
 
+#include "util/UnitSearch.h"
 #include "util/Utf16Text.h"
 
 #include <algorithm>
@@ -62,56 +63,6 @@ constexpr bool IsSpace(char32_t c) {
 
 constexpr bool IsQuote(char32_t c) {
     return c == u'"' || c == u'\'';
-}
-
-// Eight UTF-16 units in one vector register, as SSE2 and NEON hold them.
-using TEightUnits = std::uint16_t __attribute__((vector_size(16)));
-// What comparing eight units gives: each lane all ones where the comparison holds, else zeros.
-using TEightMarks = std::int16_t __attribute__((vector_size(16)));
-
-TEightUnits EightOf(char16_t unit) {
-    return TEightUnits{unit, unit, unit, unit, unit, unit, unit, unit};
-}
-
-// How many of eight units come before the first one marked; 8 when none is.
-std::size_t FirstMarkedUnit(TEightMarks marked) {
-    std::array<std::uint64_t, 2> halves{};
-    std::memcpy(halves.data(), &marked, sizeof marked);
-    if (halves[0] != 0) {
-        return static_cast<std::size_t>(std::countr_zero(halves[0])) / 16;
-    }
-    if (halves[1] != 0) {
-        return 4 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 16;
-    }
-    return 8;
-}
-
-// The first unit at or after pos that is one of units, or text.size(). The loops that look for
-// the end of a value or of a run of text test eight units at a time: most units are none of the
-// few that end them.
-template <std::size_t N>
-std::size_t FindAnyOf(std::u16string_view text, std::size_t pos,
-                      const std::array<char16_t, N>& units) {
-    for (; text.size() - pos >= 8; pos += 8) {
-        TEightUnits eight;
-        std::memcpy(&eight, text.data() + pos, sizeof eight);
-        TEightMarks marked{};
-        for (const char16_t unit : units) {
-            marked |= eight == EightOf(unit);
-        }
-        const std::size_t first = FirstMarkedUnit(marked);
-        if (first < 8) {
-            return pos + first;
-        }
-    }
-    for (; pos < text.size(); ++pos) {
-        for (const char16_t unit : units) {
-            if (text[pos] == unit) {
-                return pos;
-            }
-        }
-    }
-    return pos;
 }
 
 char32_t ReadChar(TWebMemoryStream& s) {

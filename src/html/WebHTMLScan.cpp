@@ -2,6 +2,7 @@
 
 #include "util/EntityDecoding.h"
 #include "util/EntityTable.h"
+#include "util/UnitSearch.h"
 #include "util/Utf16Text.h"
 
 #include <array>
@@ -625,7 +626,8 @@ void TScanRun::ReportRun() {
     }
     const TPosition start = Pos(FRunStart + 1);
     const TPosition end = Pos(FTokenStart);
-    if (!FScan.ReplaceSpecialChars() || source.find(u'&') == std::u16string_view::npos) {
+    constexpr std::array<char16_t, 1> Ampersand{u'&'};
+    if (!FScan.ReplaceSpecialChars() || FindAnyOf(source, 0, Ampersand) == source.size()) {
         FScan.OnTextEvent(source, start, end);
         return;
     }
