@@ -322,10 +322,10 @@ template <typename Record> struct TFlag {
 
 template <typename Record> constexpr std::array<TFlag<Record>, 0> NoFlags{};
 
-// Reads a record from a tag's attributes in one pass over the lines rather than one search of
-// the list per field (a cell's record alone has fifteen). Every field is first read as absent;
-// then each line sets the field it names. Lines are taken last to first, so that of two lines
-// with the same name the first wins, as the list's Value finds it.
+// Reads a record from a tag's attributes in one pass over them (their spans, no line written)
+// rather than one search per field (a cell's record alone has fifteen). Every field is first
+// read as absent; then each attribute sets the field it names. They are taken last to first, so
+// that of two lines with the same name the first wins, as Value finds it.
 template <typename Record, std::size_t N, std::size_t F>
 void ReadRecord(const TWebAttributes& attributes, const std::array<TField<Record>, N>& fields,
                 const std::array<TFlag<Record>, F>& flags, Record& record) {
