@@ -57,8 +57,9 @@ public:
 
     // Writing, for the lexer. Begin starts a tag whose spans lie in page, which must outlive
     // the reading of this tag. Store applies the rule above to one attribute: text inside page
-    // is kept as its span, any other text is copied. AddPlain adds a plain line (copied). End
-    // closes the tag.
+    // is kept as its span, any other text is copied. AddPlain adds a whole line as written (a
+    // comment's body; copied), whose name is again the part before its first "=", if it has one.
+    // End closes the tag.
     void Begin(std::u16string_view page) {
         FPage = page;
         FEntries.clear();
