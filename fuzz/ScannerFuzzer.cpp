@@ -2,7 +2,8 @@
 // the way page loading does and scanned with all 29 events connected. Every handler reads every
 // argument to the last code unit, so a view or record that outlives its token is caught by
 // AddressSanitizer, and every position is checked against the joined text. The body decoded
-// straight into the scanner (LoadHTML) must be scanned exactly as its lines are.
+// straight into the scanner (LoadHTML) must be scanned exactly as its lines are, and a tag's
+// attributes must read one by one as its lines do.
 //
 // The input's last byte also picks the scanner's settings, and whether a handler throws part
 // way through; a scanner reused after such an abandoned parse must then report exactly what a
@@ -26,6 +27,23 @@ struct TAbandon {};
 [[noreturn]] void Fail(const char* what, int start, int end, std::size_t size) {
     std::fprintf(stderr, "%s: start %d, end %d, text size %zu\n", what, start, end, size);
     std::abort();
+}
+
+// The attributes read one by one (kept as spans of the page) must say what their lines say;
+// lookups by name are checked for the first lines only, so that a tag with thousands of
+// attributes stays fast.
+void ReadsAsLines(TAttributes attributes) {
+    const TStringList& lines = attributes.Lines();
+    if (attributes.Count() != lines.Count()) {
+        Fail("attribute count differs from the lines", attributes.Count(), lines.Count(), 0);
+    }
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (attributes.Name(i) != lines.Name(i) ||
+            attributes.ValueFromIndex(i) != lines.ValueFromIndex(i) ||
+            (i < 16 && attributes.Value(lines.Name(i)) != lines.Value(lines.Name(i)))) {
+            Fail("an attribute reads differently from its line", i, lines.Count(), 0);
+        }
+    }
 }
 
 // An order-sensitive digest of everything the events delivered.
@@ -124,7 +142,10 @@ private:
         }
     }
     void Take(TTextArg text) { FDigest.Text(text); }
-    void Take(TAttributes attributes) { FDigest.List(attributes); }
+    void Take(TAttributes attributes) {
+        ReadsAsLines(attributes);
+        FDigest.List(attributes.Lines());
+    }
     void Take(TWebHTMLScriptLanguage language) { FDigest.Enum_(language); }
     void Take(TPosition position) {
         if (FPositionCount == 2) {

@@ -1,5 +1,6 @@
 #include "html/WebHTMLLex.h"
 
+#include "util/UnitSearch.h"
 #include "util/Utf16Text.h"
 
 #include <algorithm>
@@ -62,56 +63,6 @@ constexpr bool IsSpace(char32_t c) {
 
 constexpr bool IsQuote(char32_t c) {
     return c == u'"' || c == u'\'';
-}
-
-// Eight UTF-16 units in one vector register, as SSE2 and NEON hold them.
-using TEightUnits = std::uint16_t __attribute__((vector_size(16)));
-// What comparing eight units gives: each lane all ones where the comparison holds, else zeros.
-using TEightMarks = std::int16_t __attribute__((vector_size(16)));
-
-TEightUnits EightOf(char16_t unit) {
-    return TEightUnits{unit, unit, unit, unit, unit, unit, unit, unit};
-}
-
-// How many of eight units come before the first one marked; 8 when none is.
-std::size_t FirstMarkedUnit(TEightMarks marked) {
-    std::array<std::uint64_t, 2> halves{};
-    std::memcpy(halves.data(), &marked, sizeof marked);
-    if (halves[0] != 0) {
-        return static_cast<std::size_t>(std::countr_zero(halves[0])) / 16;
-    }
-    if (halves[1] != 0) {
-        return 4 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 16;
-    }
-    return 8;
-}
-
-// The first unit at or after pos that is one of units, or text.size(). The loops that look for
-// the end of a value or of a run of text test eight units at a time: most units are none of the
-// few that end them.
-template <std::size_t N>
-std::size_t FindAnyOf(std::u16string_view text, std::size_t pos,
-                      const std::array<char16_t, N>& units) {
-    for (; text.size() - pos >= 8; pos += 8) {
-        TEightUnits eight;
-        std::memcpy(&eight, text.data() + pos, sizeof eight);
-        TEightMarks marked{};
-        for (const char16_t unit : units) {
-            marked |= eight == EightOf(unit);
-        }
-        const std::size_t first = FirstMarkedUnit(marked);
-        if (first < 8) {
-            return pos + first;
-        }
-    }
-    for (; pos < text.size(); ++pos) {
-        for (const char16_t unit : units) {
-            if (text[pos] == unit) {
-                return pos;
-            }
-        }
-    }
-    return pos;
 }
 
 char32_t ReadChar(TWebMemoryStream& s) {
@@ -207,184 +158,7 @@ std::u16string_view ReadValue(TWebMemoryStream& s, const TCharTable& stop,
     return WithoutNul(Slice(text, begin, end), sawNul, scratch);
 }
 
-constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
-
-// How many strings the collector keeps aside for tags with more attributes than the one before.
-constexpr std::size_t SpareLines = 64;
-
-// Line buffers pass from tag to tag, so a short name=value leaves its buffer to a long one as
-// often as not; a buffer that has to grow grows to at least this size, which holds the usual
-// link or image address, and is then seldom reallocated again.
-constexpr std::size_t LineBufferSize = 96;
-
-// A buffer that grew beyond this for one long value is not kept for the short values after it:
-// a page must not leave megabytes behind in a line of the next tag.
-constexpr std::size_t LongLine = 4096;
-
-// Writes name=value over line, in the buffer it already has when that is large enough.
-void Compose(std::u16string& line, std::u16string_view name, std::u16string_view value) {
-    const std::size_t size = name.size() + 1 + value.size();
-    if (line.capacity() > LongLine && size <= LongLine) {
-        std::u16string().swap(line);
-    }
-    if (line.capacity() < size) {
-        line.reserve(std::max(size, LineBufferSize));
-    }
-    line.resize(size);
-    char16_t* const out = line.data();
-    std::copy(name.begin(), name.end(), out);
-    out[name.size()] = u'=';
-    std::copy(value.begin(), value.end(), out + name.size() + 1);
-}
-
-// Up to this many lines a tag's list is searched line by line; beyond it by folded name, so
-// that a tag with thousands of attributes costs no more per attribute than a small one.
-constexpr std::size_t IndexThreshold = 32;
-
 } // namespace
-
-void TWebAttributeCollector::Begin(TStringList& list) {
-    FList = &list;
-    FCount = 0;
-    FDeleted = false;
-}
-
-void TWebAttributeCollector::Clear() {
-    Begin(FOwn);
-    FList = nullptr;
-}
-
-std::u16string TWebAttributeCollector::FoldedKey(std::u16string_view name) {
-    std::u16string key(name.size(), u'\0');
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        key[i] = FoldCase(name[i]);
-    }
-    return key;
-}
-
-std::size_t TWebAttributeCollector::Find(std::u16string_view name) {
-    if (FIndexed) {
-        const auto found = FIndex.find(FoldedKey(name));
-        if (found == FIndex.end() || found->second.Head == found->second.Lines.size()) {
-            return NotFound;
-        }
-        return found->second.Lines[found->second.Head];
-    }
-    const std::vector<std::u16string>& lines = Lines();
-    for (std::size_t i = 0; i < FCount; ++i) {
-        const TLine& line = FLines[i];
-        if (line.Alive && line.NameLength == name.size() &&
-            SameTextQuick(std::u16string_view(lines[i]).substr(0, line.NameLength), name)) {
-            return i;
-        }
-    }
-    return NotFound;
-}
-
-void TWebAttributeCollector::BuildIndex() {
-    const std::vector<std::u16string>& lines = Lines();
-    for (std::size_t i = 0; i < FCount; ++i) {
-        const TLine& line = FLines[i];
-        if (line.Alive) {
-            const std::u16string_view name =
-                std::u16string_view(lines[i]).substr(0, line.NameLength);
-            FIndex[FoldedKey(name)].Lines.push_back(i);
-        }
-    }
-    FIndexed = true;
-}
-
-void TWebAttributeCollector::Store(std::u16string_view name, std::u16string_view value) {
-    // A line's name ends at its first "=", so a name holding one matches no line.
-    const std::size_t nameLength = std::min(name.find(u'='), name.size());
-    const std::size_t found = nameLength == name.size() ? Find(name) : NotFound;
-    std::vector<std::u16string>& lines = Lines();
-    if (value.empty()) {
-        if (found == NotFound) {
-            return;
-        }
-        // The line keeps its slot until the tag ends, so that the others keep their numbers.
-        FLines[found].Alive = false;
-        FDeleted = true;
-        if (FIndexed) {
-            ++FIndex[FoldedKey(name)].Head; // the deleted line was its name's first
-        }
-        return;
-    }
-    if (found != NotFound) {
-        // The line keeps its place and takes the name as written this time.
-        Compose(lines[found], name, value);
-        return;
-    }
-    if (FCount == lines.size()) {
-        if (FSpare.empty()) {
-            lines.emplace_back();
-        } else {
-            lines.push_back(std::move(FSpare.back()));
-            FSpare.pop_back();
-        }
-    }
-    if (FCount == FLines.size()) {
-        FLines.emplace_back();
-    }
-    Compose(lines[FCount], name, value);
-    FLines[FCount] = {nameLength, true};
-    ++FCount;
-    if (FIndexed) {
-        FIndex[FoldedKey(name.substr(0, nameLength))].Lines.push_back(FCount - 1);
-    } else if (FCount >= IndexThreshold) {
-        BuildIndex();
-    }
-}
-
-bool TWebAttributeCollector::End(bool keepIfNone) {
-    std::vector<std::u16string>& lines = Lines();
-    if (FDeleted) {
-        std::size_t alive = 0;
-        for (std::size_t i = 0; i < FCount; ++i) {
-            if (FLines[i].Alive) {
-                lines[i].swap(lines[alive++]);
-            }
-        }
-        FCount = alive;
-    }
-    const bool any = FCount != 0;
-    if (!any && keepIfNone) {
-        if (FIndexed) {
-            FIndex = {};
-            FIndexed = false;
-        }
-        FDeleted = false;
-        return false;
-    }
-    // The strings the previous tag needed beyond this one's are kept aside for a later tag
-    // with more attributes, so that the number of buffers in circulation stays the same.
-    while (lines.size() > FCount) {
-        if (FSpare.size() < SpareLines && lines.back().capacity() <= LongLine) {
-            FSpare.push_back(std::move(lines.back()));
-        }
-        lines.pop_back();
-    }
-    if (FIndexed) {
-        FIndex = {};
-        FIndexed = false;
-    }
-    // One tag with thousands of attributes must not leave thousands of entries behind.
-    if (FLines.size() > SpareLines) {
-        FLines.resize(SpareLines);
-        FLines.shrink_to_fit();
-    }
-    FCount = 0;
-    FDeleted = false;
-    return any;
-}
-
-void TWebAttributeCollector::MoveTo(TStringList& list) {
-    End();
-    list.Lines().swap(FOwn.Lines());
-    FOwn.Clear();
-    Clear();
-}
 
 void TWebHTMLLex::SkipSpaces(TWebMemoryStream& aStream) {
     const std::u16string_view text = aStream.Text;
@@ -503,17 +277,19 @@ const TWebToken& TWebHTMLLex::ReadToken(TWebMemoryStream& aStream) {
 const TWebToken& TWebHTMLLex::SelfClosedEnd() {
     FName.assign(u"/").append(FTagsStack.back());
     FTagsStack.pop_back();
-    FBareTagToken.ViewTokenText(FName);
-    return FBareTagToken;
+    FTagToken.Attributes().Begin({});
+    FTagToken.Attributes().End();
+    FTagToken.ViewTokenText(FName);
+    return FTagToken;
 }
 
 const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16string_view name) {
     FTagToken.ViewTokenText(u"!--");
-    TStringList& attributes = FTagToken.Attributes();
-    FCollector.Begin(attributes);
-    FCollector.End();
+    TWebAttributes& attributes = FTagToken.Attributes();
+    attributes.Begin({});
     if (name.substr(3).find(u"--") != std::u16string_view::npos) {
         if (ReadChar(aStream) == u'>') {
+            attributes.End();
             return FTagToken; // «<!--x-->»: the whole comment was the name
         }
         StepBack(aStream);
@@ -523,17 +299,17 @@ const TWebToken& TWebHTMLLex::ReadComment(TWebMemoryStream& aStream, std::u16str
     const std::u16string_view rest = aStream.Text.substr(aStream.Position);
     const std::size_t close = rest.find(u"-->");
     const std::size_t length = close == std::u16string_view::npos ? rest.size() : close + 3;
-    std::u16string body;
-    body.reserve(length + 3);
-    body.assign(3, u' ').append(rest.substr(0, length));
-    body.pop_back();
+    FName.assign(3, u' ').append(rest.substr(0, length));
+    FName.pop_back();
     aStream.Position += length;
-    attributes.Add(std::move(body));
+    attributes.AddPlain(FName);
+    attributes.End();
     return FTagToken;
 }
 
 const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_view name) {
-    FCollector.Begin(FTagToken.Attributes());
+    TWebAttributes& attributes = FTagToken.Attributes();
+    attributes.Begin(aStream.Text);
     for (;;) {
         SkipSpaces(aStream);
         if (aStream.AtEnd()) {
@@ -574,11 +350,11 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
         if (aStream.AtEnd()) {
             break;
         }
-        FCollector.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
+        attributes.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
     }
-    TWebTagToken& token = FCollector.End(true) ? FTagToken : FBareTagToken;
-    token.ViewTokenText(name); // the source, or FName, which only the next call changes
-    return token;
+    attributes.End();
+    FTagToken.ViewTokenText(name); // the source, or FName, which only the next call changes
+    return FTagToken;
 }
 
 } // namespace ortelan

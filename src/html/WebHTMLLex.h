@@ -4,13 +4,12 @@
 // scripts or document types and never rejects markup: malformed markup yields whatever the
 // reading rules make of it, and the shop plugins depend on exactly those results.
 
-#include "util/StringList.h"
+#include "html/WebAttributes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ortelan {
@@ -69,16 +68,17 @@ private:
 class TWebTagToken : public TWebTextToken {
 public:
     TWebTagToken() : TWebTextToken(TWebTokenType::ttTAG, {}) {}
-    explicit TWebTagToken(std::u16string name, TStringList attributes = {})
+    explicit TWebTagToken(std::u16string name, TWebAttributes attributes = {})
         : TWebTextToken(TWebTokenType::ttTAG, std::move(name)), FAttributes(std::move(attributes)) {
     }
 
-    // Lines name=value in the order first stored; for a comment, its one plain body line.
-    const TStringList& Attributes() const { return FAttributes; }
-    TStringList& Attributes() { return FAttributes; }
+    // The lexer's attributes are spans of its source: a copy of the token reads them as long as
+    // that text lives.
+    const TWebAttributes& Attributes() const { return FAttributes; }
+    TWebAttributes& Attributes() { return FAttributes; }
 
 private:
-    TStringList FAttributes;
+    TWebAttributes FAttributes;
 };
 
 // The page text as the lexer reads it: UTF-16 code units and a read position that counts them.
@@ -87,54 +87,6 @@ struct TWebMemoryStream {
     std::size_t Position = 0;
 
     bool AtEnd() const { return Position >= Text.size(); }
-};
-
-// A tag's attributes while they are read: the store rules (a later value replaces an earlier
-// one of the same name, an empty value deletes it) applied as each attribute comes. The lines
-// are written straight into the list they end up in, over the strings it held for the previous
-// tag, so that their buffers serve tag after tag instead of being freed and allocated again;
-// and once a tag holds many attributes, they are found by name instead of by rescanning the
-// list per attribute.
-class TWebAttributeCollector {
-public:
-    // Starts a tag whose lines go into list, which must outlive the tag (until End).
-    void Begin(TStringList& list);
-    void Store(std::u16string_view name, std::u16string_view value);
-    // Ends the tag: the list holds its surviving lines in their order; false when none
-    // survived. With keepIfNone, a tag left without lines leaves the list as it stood, its
-    // strings waiting for the next tag to write over them: the caller must then hand out an
-    // empty list instead.
-    bool End(bool keepIfNone = false);
-
-    // A collector's own list: Clear starts a tag in it, MoveTo ends the tag and moves the lines
-    // into list (which is cleared first).
-    void Clear();
-    void MoveTo(TStringList& list);
-
-private:
-    struct TLine {
-        std::size_t NameLength = 0; // the part before the first "=", the name it is found by
-        bool Alive = false;
-    };
-    struct TNameQueue {
-        std::vector<std::size_t> Lines; // lines carrying this folded name, in list order
-        std::size_t Head = 0;           // the lines before Head have been deleted
-    };
-
-    std::vector<std::u16string>& Lines() { return (FList != nullptr ? *FList : FOwn).Lines(); }
-    std::size_t Find(std::u16string_view name);
-    void BuildIndex();
-    static std::u16string FoldedKey(std::u16string_view name);
-
-    TStringList* FList = nullptr; // the list of the tag being read; null: FOwn
-    TStringList FOwn;
-    std::vector<TLine> FLines; // this tag's first FCount lines
-    std::size_t FCount = 0;
-    bool FDeleted = false;
-    // Strings of lines that a list with fewer attributes than the tag before gave up.
-    std::vector<std::u16string> FSpare;
-    std::unordered_map<std::u16string, TNameQueue> FIndex;
-    bool FIndexed = false;
 };
 
 class TWebHTMLLex {
@@ -175,13 +127,9 @@ private:
     TWebTextToken FSpaceToken{u" "};
     TWebTextToken FTextToken;
     TWebTagToken FTagToken;
-    // A tag without attributes, as every end tag is: handing out this token's empty list leaves
-    // the strings of FTagToken's list in place for the next tag that has some.
-    TWebTagToken FBareTagToken;
     std::u16string FName;
     std::u16string FAttributeName;
     std::u16string FAttributeValue;
-    TWebAttributeCollector FCollector;
 };
 
 } // namespace ortelan

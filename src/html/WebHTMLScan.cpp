@@ -2,6 +2,7 @@
 
 #include "util/EntityDecoding.h"
 #include "util/EntityTable.h"
+#include "util/UnitSearch.h"
 #include "util/Utf16Text.h"
 
 #include <array>
@@ -321,12 +322,12 @@ template <typename Record> struct TFlag {
 
 template <typename Record> constexpr std::array<TFlag<Record>, 0> NoFlags{};
 
-// Reads a record from a tag's attributes in one pass over the lines rather than one search of
-// the list per field (a cell's record alone has fifteen). Every field is first read as absent;
-// then each line sets the field it names. Lines are taken last to first, so that of two lines
-// with the same name the first wins, as the list's Value finds it.
+// Reads a record from a tag's attributes in one pass over them (their spans, no line written)
+// rather than one search per field (a cell's record alone has fifteen). Every field is first
+// read as absent; then each attribute sets the field it names. They are taken last to first, so
+// that of two lines with the same name the first wins, as Value finds it.
 template <typename Record, std::size_t N, std::size_t F>
-void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, N>& fields,
+void ReadRecord(const TWebAttributes& attributes, const std::array<TField<Record>, N>& fields,
                 const std::array<TFlag<Record>, F>& flags, Record& record) {
     for (const TField<Record>& field : fields) {
         field.Read(record, {});
@@ -334,20 +335,17 @@ void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, 
     for (const TFlag<Record>& flag : flags) {
         record.*flag.Member = false;
     }
-    const std::vector<std::u16string>& lines = attributes.Lines();
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        const std::u16string_view text = *line;
-        const std::size_t separator = text.find(u'=');
-        if (separator == std::u16string_view::npos) {
+    for (std::size_t i = static_cast<std::size_t>(attributes.Count()); i-- > 0;) {
+        const TWebAttribute attribute = attributes.At(i);
+        if (attribute.Plain) {
             for (const TFlag<Record>& flag : flags) {
-                record.*flag.Member |= SameText(text, flag.Word);
+                record.*flag.Member |= SameText(attribute.Name, flag.Word);
             }
             continue;
         }
-        const std::u16string_view name = text.substr(0, separator);
         for (const TField<Record>& field : fields) {
-            if (SameTextQuick(name, field.Name)) {
-                field.Read(record, text.substr(separator + 1));
+            if (SameTextQuick(attribute.Name, field.Name)) {
+                field.Read(record, attribute.Value);
                 break;
             }
         }
@@ -355,7 +353,7 @@ void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, 
 }
 
 template <typename Record, std::size_t N>
-void ReadRecord(const TStringList& attributes, const std::array<TField<Record>, N>& fields,
+void ReadRecord(const TWebAttributes& attributes, const std::array<TField<Record>, N>& fields,
                 Record& record) {
     ReadRecord(attributes, fields, NoFlags<Record>, record);
 }
@@ -554,9 +552,9 @@ public:
 private:
     void ReportRun();
     void HandleTag(const TWebTagToken& token, std::size_t end);
-    void OpenElement(TTagKind kind, const TStringList& attributes, std::size_t end);
-    void FireElement(const TStringList& attributes, TPosition end);
-    void FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end);
+    void OpenElement(TTagKind kind, const TWebAttributes& attributes, std::size_t end);
+    void FireElement(const TWebAttributes& attributes, TPosition end);
+    void FireImmediate(TTagKind kind, const TWebAttributes& attributes, TPosition end);
     std::u16string_view CasedName(std::u16string_view name);
     // The raw source between the open element's start tag and the tag that closes it.
     std::u16string_view Content() const {
@@ -628,7 +626,8 @@ void TScanRun::ReportRun() {
     }
     const TPosition start = Pos(FRunStart + 1);
     const TPosition end = Pos(FTokenStart);
-    if (!FScan.ReplaceSpecialChars() || source.find(u'&') == std::u16string_view::npos) {
+    constexpr std::array<char16_t, 1> Ampersand{u'&'};
+    if (!FScan.ReplaceSpecialChars() || FindAnyOf(source, 0, Ampersand) == source.size()) {
         FScan.OnTextEvent(source, start, end);
         return;
     }
@@ -652,7 +651,7 @@ std::u16string_view TScanRun::CasedName(std::u16string_view name) {
 
 void TScanRun::HandleTag(const TWebTagToken& token, std::size_t end) {
     const std::u16string_view name = token.TokenText();
-    const TStringList& attributes = token.Attributes();
+    const TWebAttributes& attributes = token.Attributes();
     const std::u16string_view cased = CasedName(name);
     const TPosition start = Pos(FTokenStart);
     const TPosition stop = Pos(end);
@@ -691,7 +690,7 @@ void TScanRun::HandleTag(const TWebTagToken& token, std::size_t end) {
 }
 
 // A start tag of an element replaces whatever element was open.
-void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::size_t end) {
+void TScanRun::OpenElement(TTagKind kind, const TWebAttributes& attributes, std::size_t end) {
     FElement = kind;
     FElementStart = FTokenStart;
     FContentStart = end;
@@ -725,7 +724,7 @@ void TScanRun::OpenElement(TTagKind kind, const TStringList& attributes, std::si
     }
 }
 
-void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
+void TScanRun::FireElement(const TWebAttributes& attributes, TPosition end) {
     const std::u16string_view content = Content();
     const TPosition start = Pos(FElementStart);
     switch (FElement) {
@@ -775,7 +774,7 @@ void TScanRun::FireElement(const TStringList& attributes, TPosition end) {
 }
 
 // A record is read only when its event has a handler: nothing else sees it.
-void TScanRun::FireImmediate(TTagKind kind, const TStringList& attributes, TPosition end) {
+void TScanRun::FireImmediate(TTagKind kind, const TWebAttributes& attributes, TPosition end) {
     const TPosition start = Pos(FTokenStart);
     switch (kind) {
     case TTagKind::ktImg:

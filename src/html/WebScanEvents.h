@@ -6,7 +6,7 @@
 // "<" (for the end tag that a "/>" yields, its "/"); an end position is just past the last unit
 // of the item; a text run's start position is 1-based (one more than its offset).
 
-#include "util/StringList.h"
+#include "html/WebAttributes.h"
 
 #include <cstdint>
 #include <functional>
@@ -204,7 +204,7 @@ struct TWebTdTag {
 // Texts are passed as views and Attributes by reference: both live only as long as the scanner's
 // current token, so a listener copies what it keeps.
 using TTextArg = std::u16string_view;
-using TAttributes = const TStringList&;
+using TAttributes = const TWebAttributes&;
 using TPosition = int;
 
 // The scanner's 29 events, the one list everything else is generated from (the event slots

@@ -13,15 +13,15 @@ bool IsTag(std::u16string_view szTagName, std::u16string_view ATagName) {
     return SameTextAscii(szTagName, ATagName);
 }
 
-std::u16string_view AttributeValue(const TStringList& Attributes, std::u16string_view AName) {
+std::u16string_view AttributeValue(const TWebAttributes& Attributes, std::u16string_view AName) {
     return Attributes.Value(AName);
 }
 
-bool HasAttribute(const TStringList& Attributes, std::u16string_view AName) {
+bool HasAttribute(const TWebAttributes& Attributes, std::u16string_view AName) {
     return !Attributes.Value(AName).empty();
 }
 
-bool AttributeIs(const TStringList& Attributes, std::u16string_view AName,
+bool AttributeIs(const TWebAttributes& Attributes, std::u16string_view AName,
                  std::u16string_view AValue) {
     const std::u16string_view value = Attributes.Value(AName);
     return !value.empty() && SameTextAscii(value, AValue);
@@ -132,7 +132,7 @@ std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
     return result;
 }
 
-bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+bool TrimmedAttributeIs(const TWebAttributes& Attributes, std::u16string_view AName,
                         std::u16string_view AValue) {
     const std::u16string_view value = Attributes.Value(AName);
     return !value.empty() && SameTextAscii(Trim(value), AValue);

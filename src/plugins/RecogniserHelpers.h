@@ -3,8 +3,8 @@
 // page text in the shop's own code page. Tag names and attribute values compare whole and
 // ignoring ASCII letter case; texts are searched case-sensitively.
 
+#include "html/WebAttributes.h"
 #include "util/Currency.h"
-#include "util/StringList.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,11 +19,11 @@ bool IsTag(std::u16string_view szTagName, std::u16string_view ATagName);
 
 // The value of the attribute named AName; empty when it is missing, written without "=", or
 // empty: all three count as absent.
-std::u16string_view AttributeValue(const TStringList& Attributes, std::u16string_view AName);
-bool HasAttribute(const TStringList& Attributes, std::u16string_view AName);
+std::u16string_view AttributeValue(const TWebAttributes& Attributes, std::u16string_view AName);
+bool HasAttribute(const TWebAttributes& Attributes, std::u16string_view AName);
 
 // The attribute is present and its value equals AValue, ignoring ASCII letter case.
-bool AttributeIs(const TStringList& Attributes, std::u16string_view AName,
+bool AttributeIs(const TWebAttributes& Attributes, std::u16string_view AName,
                  std::u16string_view AValue);
 
 // Whole-text equality ignoring ASCII letter case.
@@ -105,7 +105,7 @@ std::u16string ReplaceAll(std::u16string_view AText, std::u16string_view AFrom,
                           std::u16string_view ATo);
 
 // The attribute is present and its value, trimmed, equals AValue ignoring ASCII letter case.
-bool TrimmedAttributeIs(const TStringList& Attributes, std::u16string_view AName,
+bool TrimmedAttributeIs(const TWebAttributes& Attributes, std::u16string_view AName,
                         std::u16string_view AValue);
 
 // Every " " becomes "+": how the shops want the words of a phrase joined in their addresses.

@@ -1,9 +1,11 @@
 #include "util/EntityDecoding.h"
 
 #include "util/EntityTable.h"
+#include "util/UnitSearch.h"
 #include "util/Utf16Text.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -30,7 +32,8 @@ std::u16string ReplaceNamed(std::u16string_view text, std::size_t rowCount) {
         const char16_t c = isMadeAmp ? u'&' : text[r];
         if (c != u'&') {
             // Text between references is copied a run at a time.
-            const std::size_t next = std::min(text.find(u'&', r), text.size());
+            constexpr std::array<char16_t, 1> Ampersand{u'&'};
+            const std::size_t next = FindAnyOf(text, r, Ampersand);
             out.append(text.substr(r, next - r));
             r = next;
             continue;

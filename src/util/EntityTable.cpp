@@ -3,6 +3,7 @@
 #include "util/CodePage.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,9 +71,13 @@ const std::array<TEntityRow, EntityRowCount>& EntityTable() {
 
 namespace {
 
-// Entity names sorted for lookup, each with its row number in the table.
+// Entity names sorted for lookup, each with its row number in the table. The names that start
+// with one ASCII unit stand together in the sorted order: Starting[c] is where those starting
+// with c begin, and those starting with c + 1 begin where they end, so a lookup compares only
+// the few names of its own first letter, most of them settled by their length.
 struct TEntityIndex {
     std::vector<std::pair<std::u16string_view, std::size_t>> Entries;
+    std::array<std::size_t, 129> Starting{};
     std::size_t LongestName = 0;
 };
 
@@ -85,6 +90,13 @@ const TEntityIndex& EntityIndex() {
             built.LongestName = std::max(built.LongestName, table[row].Name.size());
         }
         std::sort(built.Entries.begin(), built.Entries.end());
+        std::size_t entry = 0;
+        for (std::size_t c = 0; c < built.Starting.size(); ++c) {
+            while (entry < built.Entries.size() && built.Entries[entry].first[0] < c) {
+                ++entry;
+            }
+            built.Starting[c] = entry;
+        }
         return built;
     }();
     return index;
@@ -93,11 +105,20 @@ const TEntityIndex& EntityIndex() {
 } // namespace
 
 std::size_t FindEntityRow(std::u16string_view AName) {
-    const auto& entries = EntityIndex().Entries;
-    const auto found = std::lower_bound(
-        entries.begin(), entries.end(), AName,
-        [](const auto& entry, std::u16string_view key) { return entry.first < key; });
-    return (found != entries.end() && found->first == AName) ? found->second : EntityRowCount;
+    const TEntityIndex& index = EntityIndex();
+    if (AName.empty() || AName[0] >= 128) {
+        return EntityRowCount; // every name starts with an ASCII letter
+    }
+    const auto first =
+        index.Entries.begin() + static_cast<std::ptrdiff_t>(index.Starting[AName[0]]);
+    const auto last =
+        index.Entries.begin() + static_cast<std::ptrdiff_t>(index.Starting[AName[0] + 1]);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->first == AName) {
+            return entry->second;
+        }
+    }
+    return EntityRowCount;
 }
 
 std::size_t LongestEntityName() {

@@ -272,9 +272,9 @@ TEST(HTMLLexer, ResetForgetsAPendingEndTag) {
 TEST(HTMLLexer, TokensAreValuesThatCopy) {
     TWebTagToken tag(u"a", TStringList{u"href=x"});
     const TWebTagToken copy = tag;
-    tag.Attributes().Clear();
+    tag.Attributes() = TWebAttributes();
     EXPECT_EQ(copy.TokenType(), TWebTokenType::ttTAG);
-    EXPECT_EQ(copy.Attributes(), TStringList{u"href=x"});
+    EXPECT_EQ(copy.Attributes().Lines(), TStringList{u"href=x"});
     EXPECT_EQ(TWebToken().TokenType(), TWebTokenType::ttEOF);
     EXPECT_EQ(TWebTextToken().TokenType(), TWebTokenType::ttTEXT);
     EXPECT_EQ(TWebEofToken().TokenType(), TWebTokenType::ttEOF);
@@ -294,30 +294,77 @@ void NaiveStore(TStringList& list, const std::u16string& name, const std::u16str
     }
 }
 
+// Everything a listener reads of the attributes agrees with the list of lines.
+void ExpectReadsAsLines(const TWebAttributes& attributes, const TStringList& lines) {
+    ASSERT_EQ(attributes.Lines(), lines);
+    ASSERT_EQ(attributes.Count(), lines.Count());
+    for (int i = 0; i < lines.Count(); ++i) {
+        ASSERT_EQ(attributes.Name(i), lines.Name(i)) << i;
+        ASSERT_EQ(attributes.ValueFromIndex(i), lines.ValueFromIndex(i)) << i;
+        ASSERT_EQ(attributes.Value(lines.Name(i)), lines.Value(lines.Name(i))) << i;
+    }
+}
+
 TEST(HTMLLexer, ManyAttributesFollowTheSameStoreRules) {
     // Few names with case variants (ASCII and not: "Я"/"я", the Kelvin sign folds to "k"),
-    // names holding "=", and frequent deletions, over lists long enough to be indexed.
+    // names holding "=", and frequent deletions, over lists long enough to be indexed. Names and
+    // values come as spans of the page half of the time, as the lexer hands them over, and as
+    // text of their own otherwise, as a value without its NULs comes.
     const std::u16string names[] = {u"a",   u"A", u"b", u"k", u"K",  u"\u212A", u"Я",    u"я",
                                     u"x=y", u"x", u"",  u"=", u"ab", u"aB",     u"href", u"HREF"};
     const std::u16string values[] = {u"", u"1", u"2", u"v=w", u""};
     std::mt19937 random(20240611);
+    TWebAttributes attributes; // one object for every round, as the lexer keeps one
     for (int round = 0; round < 300; ++round) {
-        TWebAttributeCollector collector;
-        TStringList expected;
+        struct TStore {
+            std::u16string Name;
+            std::u16string Value;
+            std::size_t InPage; // where the name starts in the page; npos: text of its own
+        };
+        std::vector<TStore> stores;
+        std::u16string page;
         const int count = static_cast<int>(random() % 400);
         for (int i = 0; i < count; ++i) {
-            std::u16string name = names[random() % std::size(names)];
+            TStore store{names[random() % std::size(names)], values[random() % std::size(values)],
+                         std::u16string::npos};
             if (random() % 4 == 0) {
-                name += FromAscii(std::to_string(random() % 60)); // many distinct names
+                store.Name += FromAscii(std::to_string(random() % 60)); // many distinct names
             }
-            const std::u16string& value = values[random() % std::size(values)];
-            collector.Store(name, value);
-            NaiveStore(expected, name, value);
+            if (random() % 2 == 0) {
+                store.InPage = page.size();
+                page += store.Name + store.Value;
+            }
+            stores.push_back(std::move(store));
         }
-        TStringList actual;
-        collector.MoveTo(actual);
-        ASSERT_EQ(actual, expected) << "round " << round;
+        const std::u16string_view text = page;
+        attributes.Begin(text);
+        TStringList expected;
+        for (const TStore& store : stores) {
+            NaiveStore(expected, store.Name, store.Value);
+            if (store.InPage == std::u16string::npos) {
+                attributes.Store(store.Name, store.Value);
+            } else {
+                attributes.Store(text.substr(store.InPage, store.Name.size()),
+                                 text.substr(store.InPage + store.Name.size(), store.Value.size()));
+            }
+        }
+        attributes.End();
+        ExpectReadsAsLines(attributes, expected);
+        if (HasFailure()) {
+            FAIL() << "round " << round;
+        }
     }
+}
+
+TEST(HTMLLexer, AttributesGivenAsLinesReadAsTheLexersWould) {
+    const TStringList lines{u"href=/a", u"plain", u"x==y", u"=z", u"HREF=/b"};
+    const TWebAttributes attributes = lines;
+    ExpectReadsAsLines(attributes, lines);
+    EXPECT_EQ(attributes.Value(u"Href"), u"/a");
+    EXPECT_EQ(attributes.Value(u"x"), u"=y");
+    EXPECT_EQ(attributes.Value(u"plain"), u"");
+    EXPECT_THROW((void)attributes.Name(5), std::out_of_range);
+    EXPECT_THROW((void)attributes.ValueFromIndex(-1), std::out_of_range);
 }
 
 } // namespace

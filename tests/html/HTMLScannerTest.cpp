@@ -31,6 +31,10 @@ std::string Show(const TStringList& list) {
     return out + "]";
 }
 
+std::string Show(const TWebAttributes& attributes) {
+    return Show(attributes.Lines());
+}
+
 std::string Show(int position) {
     return std::to_string(position);
 }

@@ -215,7 +215,7 @@ void AddArgument(TJsonObject& object, std::string_view name, TTextArg text) {
     object.Add(name, text);
 }
 void AddArgument(TJsonObject& object, std::string_view name, TAttributes attributes) {
-    object.AddRaw(name, JsonLines(attributes));
+    object.AddRaw(name, JsonLines(attributes.Lines()));
 }
 void AddArgument(TJsonObject& object, std::string_view name, TPosition position) {
     object.Add(name, position);
