@@ -128,11 +128,32 @@ bool IsTagName(std::u16string_view name, std::u16string_view tagName) {
     return true;
 }
 
+// Where the first name of each length and first letter (A to Z) is in TagNames, or
+// TagNames.size() for none: most of a page's tags (span, p, b, ...) are then settled by one
+// look-up, the others compared only from the first name that can be theirs.
+constexpr auto FirstOfLengthAndLetter = [] {
+    std::array<std::array<std::uint8_t, 26>, LongestTagName + 1> first{};
+    for (auto& letters : first) {
+        letters.fill(static_cast<std::uint8_t>(TagNames.size()));
+    }
+    for (std::size_t i = TagNames.size(); i-- > 0;) {
+        const std::u16string_view name = TagNames[i].Name;
+        first[name.size()][name[0] - u'A'] = static_cast<std::uint8_t>(i);
+    }
+    return first;
+}();
+
 TTagKind KindOf(std::u16string_view name) {
     if (name.empty() || name.size() > LongestTagName) {
         return TTagKind::ktNone;
     }
-    for (std::size_t i = FirstOfLength[name.size()]; i < FirstOfLength[name.size() + 1]; ++i) {
+    // Only the units A to Z and a to z give a to z with the case bit set.
+    const unsigned letter = name[0] | 0x20U;
+    if (letter < u'a' || letter > u'z') {
+        return TTagKind::ktNone;
+    }
+    for (std::size_t i = FirstOfLengthAndLetter[name.size()][letter - u'a'];
+         i < FirstOfLength[name.size() + 1]; ++i) {
         if (IsTagName(name, TagNames[i].Name)) {
             return TagNames[i].Kind;
         }
