@@ -139,7 +139,11 @@ void TWebAttributes::ClearIndex() {
 }
 
 void TWebAttributes::Store(std::u16string_view name, std::u16string_view value) {
-    const std::size_t nameLength = std::min(name.find(u'='), name.size());
+    StoreNamed(name, value, std::min(name.find(u'='), name.size()));
+}
+
+void TWebAttributes::StoreNamed(std::u16string_view name, std::u16string_view value,
+                                std::size_t nameLength) {
     // No line's name holds "=", so a name holding one finds none.
     const std::size_t found = FEntries.empty() ? NotFound : Find(name);
     if (value.empty()) {

@@ -71,6 +71,11 @@ public:
         }
     }
     void Store(std::u16string_view name, std::u16string_view value);
+    // Store for a name that holds no "=", as the lexer reads every unquoted name: its line's
+    // name is all of it, and nothing need look for the "=" (once per attribute of a page).
+    void StoreWord(std::u16string_view word, std::u16string_view value) {
+        StoreNamed(word, value, word.size());
+    }
     void AddPlain(std::u16string_view line);
     void End() {
         if (FDeleted) {
@@ -122,6 +127,8 @@ private:
         return KeepOwn(text);
     }
     TSpan KeepOwn(std::u16string_view text);
+    // Store with the length of the line's name: up to the name's first "=", if it has one.
+    void StoreNamed(std::u16string_view name, std::u16string_view value, std::size_t nameLength);
     const TEntry& Checked(int index) const;
     std::size_t Find(std::u16string_view name) const;
     std::size_t FindIndexed(std::u16string_view name) const;
