@@ -60,11 +60,6 @@ std::u16string_view TWebAttributes::Value(std::u16string_view name) const {
                      : View(FEntries[static_cast<std::size_t>(index)].Value);
 }
 
-TWebAttribute TWebAttributes::At(std::size_t index) const {
-    const TEntry& entry = FEntries[index];
-    return {View(entry.Name), View(entry.Value), entry.Plain};
-}
-
 const TStringList& TWebAttributes::Lines() const {
     if (FLinesWritten) {
         return FLines;

@@ -53,7 +53,10 @@ public:
     auto end() const { return Lines().end(); }
 
     // Line index without checks (index below Count): what the scanner's records read.
-    TWebAttribute At(std::size_t index) const;
+    TWebAttribute At(std::size_t index) const {
+        const TEntry& entry = FEntries[index];
+        return {View(entry.Name), View(entry.Value), entry.Plain};
+    }
 
     // Writing, for the lexer. Begin starts a tag whose spans lie in page, which must outlive
     // the reading of this tag. Store applies the rule above to one attribute: text inside page
