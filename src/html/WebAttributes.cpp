@@ -158,20 +158,16 @@ void TWebAttributes::StoreNamed(std::u16string_view name, std::u16string_view va
         FEntries[found].Value = Keep(value);
         return;
     }
-    TEntry entry;
     if (nameLength == name.size()) {
-        entry.Name = Keep(name);
-        entry.Value = Keep(value);
-    } else {
-        // The line's name ends at the first "=": the rest of the written name opens its value.
-        const TSpan line = KeepOwn(name);
-        FOwn.push_back(u'=');
-        FOwn.append(value);
-        entry.Name = {line.Begin, nameLength, true};
-        entry.Value = {line.Begin + nameLength + 1, FOwn.size() - (line.Begin + nameLength + 1),
-                       true};
+        Add({Keep(name), Keep(value)});
+        return;
     }
-    Add(entry);
+    // The line's name ends at the first "=": the rest of the written name opens its value.
+    const TSpan line = KeepOwn(name);
+    FOwn.push_back(u'=');
+    FOwn.append(value);
+    const std::size_t valueBegin = line.Begin + nameLength + 1;
+    Add({{line.Begin, nameLength, true}, {valueBegin, FOwn.size() - valueBegin, true}});
 }
 
 void TWebAttributes::AddToIndex() {

@@ -136,7 +136,7 @@ private:
     std::size_t Find(std::u16string_view name) const;
     std::size_t FindIndexed(std::u16string_view name) const;
     // The first attribute of a tag, as most are, has no line to look for or to be indexed with.
-    void Add(TEntry entry) {
+    void Add(const TEntry& entry) {
         FEntries.push_back(entry);
         if (FIndexed || FEntries.size() >= IndexThreshold) {
             AddToIndex();
