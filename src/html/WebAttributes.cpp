@@ -60,11 +60,6 @@ std::u16string_view TWebAttributes::Value(std::u16string_view name) const {
                      : View(FEntries[static_cast<std::size_t>(index)].Value);
 }
 
-TWebAttribute TWebAttributes::At(std::size_t index) const {
-    const TEntry& entry = FEntries[index];
-    return {View(entry.Name), View(entry.Value), entry.Plain};
-}
-
 const TStringList& TWebAttributes::Lines() const {
     if (FLinesWritten) {
         return FLines;
@@ -139,7 +134,11 @@ void TWebAttributes::ClearIndex() {
 }
 
 void TWebAttributes::Store(std::u16string_view name, std::u16string_view value) {
-    const std::size_t nameLength = std::min(name.find(u'='), name.size());
+    StoreNamed(name, value, std::min(name.find(u'='), name.size()));
+}
+
+void TWebAttributes::StoreNamed(std::u16string_view name, std::u16string_view value,
+                                std::size_t nameLength) {
     // No line's name holds "=", so a name holding one finds none.
     const std::size_t found = FEntries.empty() ? NotFound : Find(name);
     if (value.empty()) {
@@ -159,20 +158,16 @@ void TWebAttributes::Store(std::u16string_view name, std::u16string_view value) 
         FEntries[found].Value = Keep(value);
         return;
     }
-    TEntry entry;
     if (nameLength == name.size()) {
-        entry.Name = Keep(name);
-        entry.Value = Keep(value);
-    } else {
-        // The line's name ends at the first "=": the rest of the written name opens its value.
-        const TSpan line = KeepOwn(name);
-        FOwn.push_back(u'=');
-        FOwn.append(value);
-        entry.Name = {line.Begin, nameLength, true};
-        entry.Value = {line.Begin + nameLength + 1, FOwn.size() - (line.Begin + nameLength + 1),
-                       true};
+        Add({Keep(name), Keep(value)});
+        return;
     }
-    Add(entry);
+    // The line's name ends at the first "=": the rest of the written name opens its value.
+    const TSpan line = KeepOwn(name);
+    FOwn.push_back(u'=');
+    FOwn.append(value);
+    const std::size_t valueBegin = line.Begin + nameLength + 1;
+    Add({{line.Begin, nameLength, true}, {valueBegin, FOwn.size() - valueBegin, true}});
 }
 
 void TWebAttributes::AddToIndex() {

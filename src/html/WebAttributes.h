@@ -53,7 +53,10 @@ public:
     auto end() const { return Lines().end(); }
 
     // Line index without checks (index below Count): what the scanner's records read.
-    TWebAttribute At(std::size_t index) const;
+    TWebAttribute At(std::size_t index) const {
+        const TEntry& entry = FEntries[index];
+        return {View(entry.Name), View(entry.Value), entry.Plain};
+    }
 
     // Writing, for the lexer. Begin starts a tag whose spans lie in page, which must outlive
     // the reading of this tag. Store applies the rule above to one attribute: text inside page
@@ -71,6 +74,11 @@ public:
         }
     }
     void Store(std::u16string_view name, std::u16string_view value);
+    // Store for a name that holds no "=", as the lexer reads every unquoted name: its line's
+    // name is all of it, and nothing need look for the "=" (once per attribute of a page).
+    void StoreWord(std::u16string_view word, std::u16string_view value) {
+        StoreNamed(word, value, word.size());
+    }
     void AddPlain(std::u16string_view line);
     void End() {
         if (FDeleted) {
@@ -122,11 +130,13 @@ private:
         return KeepOwn(text);
     }
     TSpan KeepOwn(std::u16string_view text);
+    // Store with the length of the line's name: up to the name's first "=", if it has one.
+    void StoreNamed(std::u16string_view name, std::u16string_view value, std::size_t nameLength);
     const TEntry& Checked(int index) const;
     std::size_t Find(std::u16string_view name) const;
     std::size_t FindIndexed(std::u16string_view name) const;
     // The first attribute of a tag, as most are, has no line to look for or to be indexed with.
-    void Add(TEntry entry) {
+    void Add(const TEntry& entry) {
         FEntries.push_back(entry);
         if (FIndexed || FEntries.size() >= IndexThreshold) {
             AddToIndex();

@@ -333,6 +333,8 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
             }
         }
         StepBack(aStream);
+        // An unquoted name stops at "=", so only a quoted one can hold it.
+        const bool quotedName = IsQuote(c);
         const std::u16string_view name = ReadValue(aStream, AttributeNameStop, FAttributeName);
         SkipSpaces(aStream);
         if (aStream.AtEnd()) {
@@ -350,7 +352,12 @@ const TWebToken& TWebHTMLLex::ReadTag(TWebMemoryStream& aStream, std::u16string_
         if (aStream.AtEnd()) {
             break;
         }
-        attributes.Store(name, ReadValue(aStream, AttributeValueStop, FAttributeValue));
+        const std::u16string_view value = ReadValue(aStream, AttributeValueStop, FAttributeValue);
+        if (quotedName) {
+            attributes.Store(name, value);
+        } else {
+            attributes.StoreWord(name, value);
+        }
     }
     attributes.End();
     FTagToken.ViewTokenText(name); // the source, or FName, which only the next call changes

@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ortelan {
@@ -125,11 +128,32 @@ bool IsTagName(std::u16string_view name, std::u16string_view tagName) {
     return true;
 }
 
+// Where the first name of each length and first letter (A to Z) is in TagNames, or
+// TagNames.size() for none: most of a page's tags (span, p, b, ...) are then settled by one
+// look-up, the others compared only from the first name that can be theirs.
+constexpr auto FirstOfLengthAndLetter = [] {
+    std::array<std::array<std::uint8_t, 26>, LongestTagName + 1> first{};
+    for (auto& letters : first) {
+        letters.fill(static_cast<std::uint8_t>(TagNames.size()));
+    }
+    for (std::size_t i = TagNames.size(); i-- > 0;) {
+        const std::u16string_view name = TagNames[i].Name;
+        first[name.size()][name[0] - u'A'] = static_cast<std::uint8_t>(i);
+    }
+    return first;
+}();
+
 TTagKind KindOf(std::u16string_view name) {
     if (name.empty() || name.size() > LongestTagName) {
         return TTagKind::ktNone;
     }
-    for (std::size_t i = FirstOfLength[name.size()]; i < FirstOfLength[name.size() + 1]; ++i) {
+    // Only the units A to Z and a to z give a to z with the case bit set.
+    const unsigned letter = name[0] | 0x20U;
+    if (letter < u'a' || letter > u'z') {
+        return TTagKind::ktNone;
+    }
+    for (std::size_t i = FirstOfLengthAndLetter[name.size()][letter - u'a'];
+         i < FirstOfLength[name.size() + 1]; ++i) {
         if (IsTagName(name, TagNames[i].Name)) {
             return TagNames[i].Kind;
         }
@@ -322,16 +346,25 @@ template <typename Record> struct TFlag {
 
 template <typename Record> constexpr std::array<TFlag<Record>, 0> NoFlags{};
 
+// Every field read as absent. The readers are named at compile time, so each is a direct call
+// the compiler can inline rather than a call through the table: a record is cleared for every
+// cell and link of a page.
+template <const auto& Fields, typename Record, std::size_t... I>
+void ClearFields(Record& record, std::index_sequence<I...> /*unused*/) {
+    (std::integral_constant<decltype(Fields[I].Read), Fields[I].Read>::value(record, {}), ...);
+}
+
 // Reads a record from a tag's attributes in one pass over them (their spans, no line written)
 // rather than one search per field (a cell's record alone has fifteen). Every field is first
 // read as absent; then each attribute sets the field it names. They are taken last to first, so
 // that of two lines with the same name the first wins, as Value finds it.
-template <typename Record, std::size_t N, std::size_t F>
-void ReadRecord(const TWebAttributes& attributes, const std::array<TField<Record>, N>& fields,
-                const std::array<TFlag<Record>, F>& flags, Record& record) {
-    for (const TField<Record>& field : fields) {
-        field.Read(record, {});
-    }
+template <const auto& Fields, const auto& Flags, typename Record>
+void ReadRecord(const TWebAttributes& attributes, Record& record) {
+    const auto& fields = Fields;
+    const auto& flags = Flags;
+    ClearFields<Fields>(
+        record,
+        std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(Fields)>>>{});
     for (const TFlag<Record>& flag : flags) {
         record.*flag.Member = false;
     }
@@ -352,10 +385,9 @@ void ReadRecord(const TWebAttributes& attributes, const std::array<TField<Record
     }
 }
 
-template <typename Record, std::size_t N>
-void ReadRecord(const TWebAttributes& attributes, const std::array<TField<Record>, N>& fields,
-                Record& record) {
-    ReadRecord(attributes, fields, NoFlags<Record>, record);
+template <const auto& Fields, typename Record>
+void ReadRecord(const TWebAttributes& attributes, Record& record) {
+    ReadRecord<Fields, NoFlags<Record>>(attributes, record);
 }
 
 using TImage = TWebImageTag;
@@ -699,25 +731,25 @@ void TScanRun::OpenElement(TTagKind kind, const TWebAttributes& attributes, std:
     }
     switch (kind) {
     case TTagKind::ktScript:
-        ReadRecord(attributes, ScriptFields, FScript);
+        ReadRecord<ScriptFields>(attributes, FScript);
         break;
     case TTagKind::ktApplet:
-        ReadRecord(attributes, AppletFields, AppletFlags, FApplet);
+        ReadRecord<AppletFields, AppletFlags>(attributes, FApplet);
         break;
     case TTagKind::ktForm:
-        ReadRecord(attributes, FormFields, FForm);
+        ReadRecord<FormFields>(attributes, FForm);
         break;
     case TTagKind::ktFrameSet:
-        ReadRecord(attributes, FrameSetFields, FFrameSet);
+        ReadRecord<FrameSetFields>(attributes, FFrameSet);
         break;
     case TTagKind::ktObject:
-        ReadRecord(attributes, ObjectFields, ObjectFlags, FObject);
+        ReadRecord<ObjectFields, ObjectFlags>(attributes, FObject);
         break;
     case TTagKind::ktA:
-        ReadRecord(attributes, LinkFields, FLink);
+        ReadRecord<LinkFields>(attributes, FLink);
         break;
     case TTagKind::ktTd:
-        ReadRecord(attributes, TdFields, FTd);
+        ReadRecord<TdFields>(attributes, FTd);
         break;
     default:
         break;
@@ -779,7 +811,7 @@ void TScanRun::FireImmediate(TTagKind kind, const TWebAttributes& attributes, TP
     switch (kind) {
     case TTagKind::ktImg:
         if (FScan.OnImageTagEvent) {
-            ReadRecord(attributes, ImageFields, ImageFlags, FImage);
+            ReadRecord<ImageFields, ImageFlags>(attributes, FImage);
             FScan.OnImageTagEvent(FImage, attributes, start, end);
         }
         break;
@@ -791,13 +823,13 @@ void TScanRun::FireImmediate(TTagKind kind, const TWebAttributes& attributes, TP
         break;
     case TTagKind::ktFrame:
         if (FScan.OnFrameTagEvent) {
-            ReadRecord(attributes, FrameFields, FFrame);
+            ReadRecord<FrameFields>(attributes, FFrame);
             FScan.OnFrameTagEvent(FFrame, attributes, start, end);
         }
         break;
     case TTagKind::ktIFrame:
         if (FScan.OnIFrameTagEvent) {
-            ReadRecord(attributes, IFrameFields, FIFrame);
+            ReadRecord<IFrameFields>(attributes, FIFrame);
             FScan.OnIFrameTagEvent(FIFrame, attributes, start);
         }
         break;
@@ -806,13 +838,13 @@ void TScanRun::FireImmediate(TTagKind kind, const TWebAttributes& attributes, TP
         break;
     case TTagKind::ktTable:
         if (FScan.OnTableTagEvent) {
-            ReadRecord(attributes, TableFields, FTable);
+            ReadRecord<TableFields>(attributes, FTable);
             FScan.OnTableTagEvent(FTable, attributes, start);
         }
         break;
     case TTagKind::ktTr:
         if (FScan.OnTrTagEvent) {
-            ReadRecord(attributes, TrFields, FTr);
+            ReadRecord<TrFields>(attributes, FTr);
             FScan.OnTrTagEvent(FTr, attributes, start);
         }
         break;
