@@ -70,6 +70,19 @@ protected:
         }
         return counts;
     }
+    // Foxtoys' first result page opens AReached when asked and answers once ARelease opens (or
+    // after 20 s), so an interrupt can be sent while it is held.
+    void HoldFoxtoysFirstPage(TGate& AReached, TGate& ARelease) {
+        TStandInPage held;
+        held.Body = FixtureBytes("foxtoys", "search-page1.html");
+        held.Source = FixturePath("foxtoys", "search-page1.html");
+        held.BeforeAnswer = [&AReached, &ARelease] {
+            AReached.Open();
+            ARelease.WaitFor(std::chrono::seconds(20));
+        };
+        Shops.SetPage("www.foxtoys.cz", "/inshop/scripts/price_list.asp?Page=1&Search=porsche",
+                      held);
+    }
 
     std::vector<TStandInSite> Sites;
     TStandInShops Shops;
@@ -124,14 +137,7 @@ TEST_F(AllShops, FailingAndStallingShopsAreReportedAndTheOthersStillFound) {
 TEST_F(AllShops, InterruptStopsEveryShopAtOnce) {
     TGate reached;
     TGate release;
-    TStandInPage held;
-    held.Body = FixtureBytes("foxtoys", "search-page1.html");
-    held.Source = FixturePath("foxtoys", "search-page1.html");
-    held.BeforeAnswer = [&] {
-        reached.Open();
-        release.WaitFor(std::chrono::seconds(20));
-    };
-    Shops.SetPage("www.foxtoys.cz", "/inshop/scripts/price_list.asp?Page=1&Search=porsche", held);
+    HoldFoxtoysFirstPage(reached, release);
 
     TChildProcess child(Command("porsche"), Environment());
     ASSERT_TRUE(reached.WaitFor(std::chrono::seconds(30)));
@@ -157,17 +163,9 @@ TEST_F(AllShops, InterruptStopsEveryShopAtOnce) {
 
 // One after another (--sequential), Ctrl-C leaves every shop after the one being searched unasked.
 TEST_F(AllShops, InterruptStopsTheSearchAndNoLaterShopIsAsked) {
-    // Foxtoys' first result page is held until the interrupt has been taken.
     TGate reached;
     TGate release;
-    TStandInPage held;
-    held.Body = FixtureBytes("foxtoys", "search-page1.html");
-    held.Source = FixturePath("foxtoys", "search-page1.html");
-    held.BeforeAnswer = [&] {
-        reached.Open();
-        release.WaitFor(std::chrono::seconds(20));
-    };
-    Shops.SetPage("www.foxtoys.cz", "/inshop/scripts/price_list.asp?Page=1&Search=porsche", held);
+    HoldFoxtoysFirstPage(reached, release);
 
     TChildProcess child(Command("porsche", true), Environment());
     ASSERT_TRUE(reached.WaitFor(std::chrono::seconds(30)));
